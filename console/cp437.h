@@ -1,0 +1,15 @@
+// Code page 437: the glyph of every byte as a Unicode code point, and the
+// way back for typed text and file names.
+#pragma once
+
+#include <cstdint>
+
+// Unicode code point of the glyph that byte c shows on a PC screen
+// (0x01 the smiley, 0x7F the house, 0xDB the full block; 0x00 a blank).
+char32_t cp437_to_unicode(uint8_t c);
+// The byte whose glyph is cp, or -1 when code page 437 has none. ASCII
+// control characters map to themselves.
+int unicode_to_cp437(char32_t cp);
+// UTF-8 bytes of cp437_to_unicode(c) into out (up to 3 bytes); returns the
+// count.
+int cp437_utf8(uint8_t c, char* out);

@@ -1,0 +1,419 @@
+#include "console/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console/cp437.h"
+#include "console/host.h"
+#include "console/screen.h"
+
+namespace {
+
+constexpr std::size_t disk_name_max = 256 * 3 + 1;
+
+uint8_t fold(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 0x20);
+  if (c == 0xA4) return 0xA5;
+  return c;
+}
+
+bool same_name_any_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(static_cast<uint8_t>(a[i])) != fold(static_cast<uint8_t>(b[i])))
+      return false;
+  return true;
+}
+
+// Reads the current directory a chunk at a time without allocating; calls
+// f(disk_name, d_type) for each entry and stops when f returns true.
+template <typename F>
+bool scan_directory(F f) {
+  static char chunk[32768];
+  const int dfd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return false;
+  for (;;) {
+    const long n = syscall(SYS_getdents64, dfd, chunk, sizeof chunk);
+    if (n <= 0) break;
+    for (long off = 0; off < n;) {
+      struct linux_dirent64 {
+        ino64_t d_ino;
+        off64_t d_off;
+        unsigned short d_reclen;
+        unsigned char d_type;
+        char d_name[1];
+      };
+      auto* d = reinterpret_cast<linux_dirent64*>(chunk + off);
+      off += d->d_reclen;
+      if (f(static_cast<const char*>(d->d_name), d->d_type)) {
+        close(dfd);
+        return true;
+      }
+    }
+  }
+  close(dfd);
+  return false;
+}
+
+// The name on disk for a program's name: the exact spelling if there is
+// one, else an entry that differs only in case, else the spelling as given.
+void resolve_disk_name(std::string_view pc_name, char* out) {
+  to_disk_name(pc_name, out, disk_name_max);
+  struct stat st;
+  if (lstat(out, &st) == 0) return;
+  scan_directory([&](const char* disk, unsigned char) {
+    short_string n;
+    if (!from_disk_name(disk, n) || !same_name_any_case(n.view(), pc_name))
+      return false;
+    std::strncpy(out, disk, disk_name_max - 1);
+    out[disk_name_max - 1] = '\0';
+    return true;
+  });
+}
+
+[[noreturn]] void stop(int error, const char* operation, const pc_file& f) {
+  fatal_io_stop(error, operation, f.name.view());
+}
+
+int read_error(int err) {
+  const int e = io_error_from_errno(err);
+  return e == io_access_denied && err != EACCES ? io_disk_read_error : e;
+}
+
+int write_error(int err) {
+  switch (err) {
+    case EROFS:
+      return io_write_protected;
+    case EBADF:
+      return io_file_not_open;
+    default:
+      return io_disk_write_error;
+  }
+}
+
+// Refills the read buffer; returns the error number, 0 also at the end.
+int refill(pc_file& f) {
+  if (f.fd < 0) return io_file_not_open;
+  f.pos = 0;
+  f.len = 0;
+  for (;;) {
+    const ssize_t n = read(f.fd, f.buf, sizeof f.buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return read_error(errno);
+    if (n == 0) f.at_physical_end = true;
+    f.len = static_cast<std::size_t>(n);
+    return io_ok;
+  }
+}
+
+// 0..255 for the next byte without taking it, -1 at the physical end, or
+// -(error + 2) after a read failure.
+int peek(pc_file& f) {
+  if (f.pos < f.len) return f.buf[f.pos];
+  if (f.at_physical_end) return -1;
+  if (const int e = refill(f)) return -(e + 2);
+  return f.pos < f.len ? f.buf[f.pos] : -1;
+}
+
+void start(pc_file& f, int fd, std::string_view name, bool writing) {
+  f.fd = fd;
+  f.writing = writing;
+  f.name.assign(name);
+  f.pos = f.len = 0;
+  f.at_physical_end = false;
+}
+
+}  // namespace
+
+int io_error_from_errno(int err) {
+  switch (err) {
+    case 0:
+      return io_ok;
+    case ENOENT:
+      return io_file_not_found;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return io_path_not_found;
+    case EMFILE:
+    case ENFILE:
+      return io_too_many_open_files;
+    case EROFS:
+      return io_write_protected;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return io_disk_write_error;
+    case EIO:
+      return io_disk_read_error;
+    case EBADF:
+      return io_file_not_open;
+    default:
+      return io_access_denied;
+  }
+}
+
+void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size) {
+  std::size_t n = 0;
+  for (char ch : pc_name) {
+    char utf8[3];
+    const uint8_t c = static_cast<uint8_t>(ch);
+    const int k = c < 0x80 ? (utf8[0] = ch, 1) : cp437_utf8(c, utf8);
+    if (n + static_cast<std::size_t>(k) + 1 > out_size) break;
+    std::memcpy(out + n, utf8, static_cast<std::size_t>(k));
+    n += static_cast<std::size_t>(k);
+  }
+  out[n] = '\0';
+}
+
+bool from_disk_name(const char* disk_name, short_string& pc_name) {
+  pc_name.clear();
+  const auto* s = reinterpret_cast<const unsigned char*>(disk_name);
+  while (*s) {
+    char32_t cp;
+    int more;
+    if (*s < 0x80) {
+      cp = *s;
+      more = 0;
+    } else if ((*s >> 5) == 6) {
+      cp = *s & 0x1F;
+      more = 1;
+    } else if ((*s >> 4) == 14) {
+      cp = *s & 0x0F;
+      more = 2;
+    } else {
+      return false;
+    }
+    ++s;
+    for (int i = 0; i < more; ++i, ++s) {
+      if ((*s >> 6) != 2) return false;
+      cp = (cp << 6) | (*s & 0x3F);
+    }
+    const int c = unicode_to_cp437(cp);
+    if (c < 0 || pc_name.len == 255) return false;
+    pc_name.push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+int try_open_read(pc_file& f, std::string_view name) {
+  char disk[disk_name_max];
+  resolve_disk_name(name, disk);
+  // Non-blocking so that a FIFO named like a document cannot hang the open.
+  const int fd = open(disk, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return io_error_from_errno(errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return io_access_denied;
+  }
+  fcntl(fd, F_SETFL, 0);
+  start(f, fd, name, false);
+  return io_ok;
+}
+
+void open_read(pc_file& f, std::string_view name) {
+  if (const int e = try_open_read(f, name)) {
+    f.name.assign(name);
+    stop(e, "open", f);
+  }
+}
+
+int try_create(pc_file& f, std::string_view name) {
+  char disk[disk_name_max];
+  resolve_disk_name(name, disk);
+  const int fd =
+      open(disk, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return io_error_from_errno(errno);
+  start(f, fd, name, true);
+  return io_ok;
+}
+
+void create_file(pc_file& f, std::string_view name) {
+  if (const int e = try_create(f, name)) {
+    f.name.assign(name);
+    stop(e, "create", f);
+  }
+}
+
+int try_create_new(pc_file& f, std::string_view name) {
+  char disk[disk_name_max];
+  to_disk_name(name, disk, sizeof disk);
+  const int fd = open(
+      disk, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+      0666);
+  if (fd < 0) return io_error_from_errno(errno);
+  start(f, fd, name, true);
+  return io_ok;
+}
+
+bool at_end_of_text(pc_file& f) {
+  const int c = peek(f);
+  if (c < -1) stop(-c - 2, "read", f);
+  return c == -1 || c == 26;
+}
+
+uint8_t read_byte(pc_file& f) {
+  const int c = peek(f);
+  if (c < -1) stop(-c - 2, "read", f);
+  if (c == -1) stop(io_disk_read_error, "read", f);
+  ++f.pos;
+  return static_cast<uint8_t>(c);
+}
+
+int try_read_line(pc_file& f, short_string& line) {
+  line.clear();
+  for (;;) {
+    const int c = peek(f);
+    if (c < -1) return -c - 2;
+    if (c == -1 || c == 26) return io_ok;
+    ++f.pos;
+    if (c == 13) {
+      const int next = peek(f);
+      if (next < -1) return -next - 2;
+      if (next == 10) ++f.pos;
+      return io_ok;
+    }
+    if (c == 10) return io_ok;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+void read_line(pc_file& f, short_string& line) {
+  if (const int e = try_read_line(f, line)) stop(e, "read", f);
+}
+
+void write_file(pc_file& f, std::string_view bytes) {
+  if (f.fd < 0 || !f.writing) stop(io_file_not_open, "write", f);
+  while (!bytes.empty()) {
+    const ssize_t n = write(f.fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) stop(write_error(n < 0 ? errno : ENOSPC), "write", f);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void sync_file(pc_file& f) {
+  if (f.fd < 0) stop(io_file_not_open, "write", f);
+  if (fsync(f.fd) != 0 && errno != EINVAL) stop(write_error(errno), "write", f);
+}
+
+int try_close(pc_file& f) {
+  if (f.fd < 0) return io_file_not_open;
+  const int r = close(f.fd);
+  const int err = errno;
+  f.fd = -1;
+  if (r != 0 && err != EINTR)
+    return f.writing ? write_error(err) : read_error(err);
+  return io_ok;
+}
+
+void close_file(pc_file& f) {
+  if (const int e = try_close(f)) stop(e, "close", f);
+}
+
+void erase_file(std::string_view name) {
+  char disk[disk_name_max];
+  resolve_disk_name(name, disk);
+  if (unlink(disk) != 0)
+    fatal_io_stop(io_error_from_errno(errno), "erase", name);
+}
+
+void rename_file(std::string_view from, std::string_view to) {
+  char a[disk_name_max], b[disk_name_max];
+  resolve_disk_name(from, a);
+  resolve_disk_name(to, b);
+  if (rename(a, b) != 0)
+    fatal_io_stop(io_error_from_errno(errno), "rename", from);
+}
+
+void remove_stale_entry(std::string_view name) {
+  char disk[disk_name_max];
+  to_disk_name(name, disk, sizeof disk);
+  struct stat st;
+  if (lstat(disk, &st) != 0) return;
+  if (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == geteuid()))
+    unlink(disk);
+}
+
+// Directory listing: the whole directory read at find_first into fixed
+// storage, sorted by name, then handed out one entry per find_next.
+namespace {
+
+constexpr int listing_capacity = 4096;
+struct listed {
+  char name[13];
+  uint8_t len;
+  bool is_dir;
+};
+listed listing[listing_capacity];
+int listing_order[listing_capacity];
+int listing_count = 0;
+int listing_next = 0;
+
+bool wildcard_match(std::string_view pat, std::string_view name) {
+  // DOS habit: "*.*" is every name, with or without a dot.
+  if (pat == "*.*" || pat == "*") return true;
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pat.size() &&
+        (pat[p] == '?' || fold(static_cast<uint8_t>(pat[p])) ==
+                              fold(static_cast<uint8_t>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (p < pat.size() && pat[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == '*') ++p;
+  return p == pat.size();
+}
+
+}  // namespace
+
+int find_first(std::string_view pattern, uint8_t mask, short_string& name) {
+  listing_count = 0;
+  listing_next = 0;
+  scan_directory([&](const char* disk, unsigned char type) {
+    short_string n;
+    if (!from_disk_name(disk, n) || n.len > 12 || n.len == 0) return false;
+    bool dir = type == DT_DIR;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      struct stat st;
+      dir = stat(disk, &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (dir && !(mask & 0x10)) return false;
+    if (!wildcard_match(pattern, n.view())) return false;
+    listed& e = listing[listing_count];
+    std::memcpy(e.name, n.data, n.len);
+    e.len = n.len;
+    e.is_dir = dir;
+    listing_order[listing_count] = listing_count;
+    return ++listing_count == listing_capacity;
+  });
+  std::sort(listing_order, listing_order + listing_count, [](int a, int b) {
+    return std::string_view(listing[a].name, listing[a].len) <
+           std::string_view(listing[b].name, listing[b].len);
+  });
+  return find_next(name);
+}
+
+int find_next(short_string& name) {
+  if (listing_next >= listing_count) return 18;  // no more files
+  const listed& e = listing[listing_order[listing_next++]];
+  name.assign(std::string_view(e.name, e.len));
+  return 0;
+}

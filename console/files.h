@@ -1,0 +1,86 @@
+// Files of the current directory with PC semantics: code page 437 names
+// (stored as UTF-8 on disk), lookup whatever the case of the name on disk,
+// PC run-time error numbers, text read as short-string lines.
+//
+// Two layers: try_* report an error number (0 = success) for the few places
+// where a program handles a failure itself; the others check the I/O status
+// and make any failure the fatal I/O stop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/short_string.h"
+
+// PC run-time error numbers.
+enum io_error : int {
+  io_ok = 0,
+  io_file_not_found = 2,
+  io_path_not_found = 3,
+  io_too_many_open_files = 4,
+  io_access_denied = 5,
+  io_disk_read_error = 100,
+  io_disk_write_error = 101,
+  io_file_not_open = 103,
+  io_write_protected = 150,
+};
+
+// errno of an open, create, erase or rename to the PC number.
+int io_error_from_errno(int err);
+
+struct pc_file {
+  int fd = -1;
+  bool writing = false;
+  short_string name;  // as the program named it, for error places
+  // Read side: a buffer so that byte and line reads cost no system call each.
+  uint8_t buf[4096];
+  std::size_t pos = 0;
+  std::size_t len = 0;
+  bool at_physical_end = false;
+};
+
+inline bool is_open(const pc_file& f) { return f.fd >= 0; }
+
+// Name on disk (UTF-8) of a code page 437 name, and back. from_disk_name
+// fails (returns false) for a name with no code page 437 spelling or longer
+// than 255 bytes.
+void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size);
+bool from_disk_name(const char* disk_name, short_string& pc_name);
+
+// Opening for reading finds the file whatever the case of its name on disk.
+int try_open_read(pc_file& f, std::string_view name);
+void open_read(pc_file& f, std::string_view name);
+// Creates or empties; reuses an existing name that differs only in case.
+int try_create(pc_file& f, std::string_view name);
+void create_file(pc_file& f, std::string_view name);
+// Creates a new file only: never follows a symbolic link, never opens a file
+// that is already there.
+int try_create_new(pc_file& f, std::string_view name);
+
+// End of text: no byte left, or the next byte is 26. Checked.
+bool at_end_of_text(pc_file& f);
+// Next byte; call only when not at_end_of_text. Checked.
+uint8_t read_byte(pc_file& f);
+// One line up to CR LF (or a lone CR / LF, or the end of text): the first
+// 255 bytes are kept, the rest skipped. Checked.
+void read_line(pc_file& f, short_string& line);
+// Like read_line, but reports the error number instead of stopping.
+int try_read_line(pc_file& f, short_string& line);
+
+// Writes go straight to the file, so that whatever a program has written is
+// there even if it is stopped the next moment. Checked.
+void write_file(pc_file& f, std::string_view bytes);
+// Forces written data to the disk (fsync). Checked.
+void sync_file(pc_file& f);
+void close_file(pc_file& f);
+int try_close(pc_file& f);
+
+void erase_file(std::string_view name);
+// Renames over an existing target in one step. Checked.
+void rename_file(std::string_view from, std::string_view to);
+
+// Removes a leftover entry at name before try_create_new: a symbolic link or
+// a regular file of this user's; anything else is left for the create to
+// fail on. Reports nothing.
+void remove_stale_entry(std::string_view name);

@@ -1,0 +1,55 @@
+#include "console/host.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "console/test_host.h"
+
+namespace {
+
+// Until run_program sets one: a host with no keys, so a stray read ends.
+test_host no_host;
+console_host* current = &no_host;
+
+volatile std::sig_atomic_t break_flag = 0;
+char message[320];
+
+}  // namespace
+
+console_host& host() { return *current; }
+
+void end_program(int status) { throw program_exit{status}; }
+
+void fatal_io_stop(int error, std::string_view operation,
+                   std::string_view file_name) {
+  std::snprintf(message, sizeof message, "Runtime error %d at %.*s %.*s.",
+                error, static_cast<int>(operation.size()), operation.data(),
+                static_cast<int>(file_name.size()), file_name.data());
+  end_program(error);
+}
+
+std::string_view exit_message() { return message; }
+
+void request_break() { break_flag = 1; }
+bool break_requested() { return break_flag != 0; }
+
+void honour_break() {
+  break_flag = 0;
+  std::snprintf(message, sizeof message, "^C");
+  end_program(255);
+}
+
+int run_program(console_host& h, void (*entry)()) {
+  console_host* before = current;
+  current = &h;
+  break_flag = 0;
+  message[0] = '\0';
+  int status = 0;
+  try {
+    entry();
+  } catch (const program_exit& e) {
+    status = e.status;
+  }
+  current = before;
+  return status;
+}

@@ -1,0 +1,50 @@
+// Where the console model is shown and where keys, delays and tones go.
+// The terminal host is what users run; the test host scripts keys and keeps
+// a virtual clock. Programs never see either: they call the console.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class console_host {
+ public:
+  virtual ~console_host() = default;
+  // Blocks until a key byte is there. A key without a character arrives as
+  // two bytes, 0 and then its PC scan code.
+  virtual uint8_t read_key() = 0;
+  // Called after every byte a file streams: must cost next to nothing.
+  virtual bool key_waiting() = 0;
+  virtual void delay(unsigned ms) = 0;
+  virtual void tone(unsigned hz) = 0;
+  virtual void silence() = 0;
+  // BEL written to the console.
+  virtual void beep() = 0;
+};
+
+// The host the console talks to; set by run_program.
+console_host& host();
+
+// How a program ends: status and, for the fatal I/O stop and Ctrl-Break, the
+// message the host prints once the terminal is restored. Thrown by
+// end_program and caught only by run_program, so a test can run a whole
+// program to its end.
+struct program_exit {
+  int status;
+};
+
+[[noreturn]] void end_program(int status);
+// "Runtime error N at PLACE." with PLACE = operation and file name.
+[[noreturn]] void fatal_io_stop(int error, std::string_view operation,
+                                std::string_view file_name);
+// Text left by the way the program ended ("" after a normal end).
+std::string_view exit_message();
+
+// Ctrl-Break: the hosts raise it, the console honours it at the next key
+// read or console write ("^C", status 255).
+void request_break();
+bool break_requested();
+[[noreturn]] void honour_break();
+
+// Runs entry on host until it returns (status 0) or ends; returns the exit
+// status. Clears any break request and exit message first.
+int run_program(console_host& host, void (*entry)());

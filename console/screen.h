@@ -1,0 +1,81 @@
+// The emulated PC text screen: cells, rows, output window, cursor, text
+// attribute, colour registers and the keyboard, speaker and timer as the
+// programs see them. A pure model: what reaches a terminal is the host's
+// business (host.h).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/short_string.h"
+
+inline constexpr int screen_columns = 80;
+inline constexpr int max_screen_rows = 50;
+inline constexpr int cell_buffer_size = screen_columns * max_screen_rows * 2;
+
+// Every piece of console state, kept in one record so that tests (and the
+// hosts, which draw it) can see it whole and start from a clean one.
+struct console_state {
+  uint8_t cells[cell_buffer_size];
+  int rows;  // 25 or 50
+  // Output window in 1-based screen coordinates.
+  int win_left, win_top, win_right, win_bottom;
+  // Cursor in 1-based screen coordinates; always inside the window.
+  int cur_x, cur_y;
+  uint8_t attr;
+  uint8_t start_attr;
+  uint8_t cursor_shape;
+  uint8_t palette[256][3];  // 6-bit components
+};
+
+extern console_state console;
+
+// The console's cells: character then attribute, 160 bytes a row.
+inline auto& cell_buffer = console.cells;
+// Attribute of all writing and clearing; read and set directly.
+inline uint8_t& text_attr = console.attr;
+
+// Puts the console in the state a freshly started program finds: 25 rows,
+// every cell a space in 0x07, start attribute 0x07, standard registers,
+// normal cursor. Tests call it between programs.
+void reset_console();
+
+// The colour registers a display mode starts with.
+void load_standard_palette(uint8_t (&palette)[256][3]);
+
+void set_text_mode(int rows);
+int screen_rows();
+
+void set_window(int left, int top, int right, int bottom);
+int window_bottom();
+void clear_window();
+void clear_to_eol();
+
+void move_cursor(int column, int row);
+int cursor_column();
+int cursor_row();
+
+void set_foreground(int c);
+void set_background(int c);
+
+void write_char(uint8_t c);
+void write_text(std::string_view s);
+
+uint8_t read_key();
+bool key_waiting();
+void delay_millis(unsigned ms);
+void tone(unsigned hz);
+void silence();
+
+void set_cursor_shape(uint8_t shape);
+
+struct palette_entry {
+  uint8_t red, green, blue;
+};
+palette_entry read_palette_entry(int i);
+void write_palette_entry(int i, uint8_t red, uint8_t green, uint8_t blue);
+
+// Directory listing of the current directory, sorted by name. Returns 0 and
+// fills name when an entry is found, non-zero when none is left.
+int find_first(std::string_view pattern, uint8_t mask, short_string& name);
+int find_next(short_string& name);

@@ -1,0 +1,34 @@
+// The menu screen: the menu bar with its boxes, the status box, the pull-down
+// of the current menu, and every drawing operation of that screen.
+#pragma once
+
+#include <cstdint>
+
+#include "console/short_string.h"
+
+enum menu_state : uint8_t { idle = 0, selected = 1, open = 2 };
+
+struct menu_entry {
+  short_string title;
+  menu_state state;
+};
+
+// Entries 1..5 (index 0 unused).
+extern menu_entry menu_bar[6];
+extern uint8_t cur_menu;
+extern uint8_t cur_item;
+// Lines 1..9 of the pull-down last loaded (index 0 unused).
+extern short_string pulldown_lines[10];
+extern const uint8_t shade_ramp[7];
+
+uint8_t line_count(uint8_t menu);
+void init_menu_bar();
+void load_pulldown(uint8_t menu);
+void draw_bar_box(uint8_t k);
+void draw_frame();
+void draw_pulldown_box();
+void draw_pulldown_lines();
+void clear_area(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
+
+// Back to the state the program starts with (for tests).
+void reset_menus();

@@ -1,0 +1,11 @@
+#include "viewer/saved_screen.h"
+
+#include <cstring>
+
+uint8_t saved_screen[cell_buffer_size];
+
+void save_screen() { std::memcpy(saved_screen, cell_buffer, cell_buffer_size); }
+
+void restore_screen() {
+  std::memcpy(cell_buffer, saved_screen, cell_buffer_size);
+}
