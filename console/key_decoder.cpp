@@ -134,8 +134,9 @@ int pc_bytes(const TermKeyKey& key, uint8_t out[2]) {
           out[0] = 13;
           return 1;
         case TERMKEY_SYM_ESCAPE:
-          out[0] = 27;
-          return 1;
+          // Esc pressed twice in quick succession reads as Alt-Esc.
+          out[0] = out[1] = 27;
+          return mods & TERMKEY_KEYMOD_ALT ? 2 : 1;
         case TERMKEY_SYM_SPACE:
           out[0] = ' ';
           return 1;

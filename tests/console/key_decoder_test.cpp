@@ -87,15 +87,15 @@ const key_case key_cases[] = {
     {"keys in one read", "x\x1b[Ay\r", std::string_view("x\0\x48y\r", 5)},
 };
 
-class key_decoding : public testing::TestWithParam<key_case> {};
+class KeyDecoding : public testing::TestWithParam<key_case> {};
 
-TEST_P(key_decoding, yields_the_pc_bytes) {
+TEST_P(KeyDecoding, YieldsThePcBytes) {
   const key_case& c = GetParam();
   EXPECT_EQ(decode(c.sent), std::string(c.pc));
   EXPECT_FALSE(take_break());
 }
 
-INSTANTIATE_TEST_SUITE_P(sequences, key_decoding, testing::ValuesIn(key_cases),
+INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoding, testing::ValuesIn(key_cases),
                          [](const testing::TestParamInfo<key_case>& p) {
                            std::string n = p.param.name;
                            for (char& ch : n)
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(sequences, key_decoding, testing::ValuesIn(key_cases),
                            return n;
                          });
 
-TEST(key_decoder, escape_alone_waits_for_the_rest_then_counts_as_esc) {
+TEST(KeyDecoder, EscapeAloneWaitsForTheRestThenCountsAsEsc) {
   key_decoder d("xterm");
   d.push("\x1b", 1);
   EXPECT_TRUE(d.decode()) << "Esc could start a sequence";
@@ -116,7 +116,7 @@ TEST(key_decoder, escape_alone_waits_for_the_rest_then_counts_as_esc) {
   EXPECT_FALSE(d.has_key());
 }
 
-TEST(key_decoder, escape_then_the_rest_in_a_later_read_is_one_key) {
+TEST(KeyDecoder, EscapeThenTheRestInALaterReadIsOneKey) {
   key_decoder d("xterm");
   d.push("\x1b", 1);
   EXPECT_TRUE(d.decode());
@@ -128,7 +128,7 @@ TEST(key_decoder, escape_then_the_rest_in_a_later_read_is_one_key) {
   EXPECT_FALSE(d.has_key());
 }
 
-TEST(key_decoder, utf8_split_over_reads_is_one_character) {
+TEST(KeyDecoder, Utf8SplitOverReadsIsOneCharacter) {
   key_decoder d("xterm");
   d.push("\xc3", 1);
   d.decode();
@@ -139,12 +139,13 @@ TEST(key_decoder, utf8_split_over_reads_is_one_character) {
   EXPECT_EQ(d.pop_key(), 0xA4);
 }
 
-TEST(key_decoder, two_escapes_after_the_wait_are_two_keys) {
-  EXPECT_EQ(decode("\x1b\x1b", true).back(), '\x1b');
+TEST(KeyDecoder, TwoEscapesAfterTheWaitAreTwoKeys) {
+  EXPECT_EQ(decode("\x1b\x1b", true), "\x1b\x1b");
   EXPECT_EQ(decode("\x1b", true), "\x1b");
+  EXPECT_EQ(decode("\x1b", false), "") << "not before the wait";
 }
 
-TEST(key_decoder, ctrl_c_raises_the_break_and_yields_no_key) {
+TEST(KeyDecoder, CtrlCRaisesTheBreakAndYieldsNoKey) {
   ASSERT_FALSE(take_break());
   EXPECT_EQ(decode("a\x03"
                    "b"),
@@ -153,7 +154,7 @@ TEST(key_decoder, ctrl_c_raises_the_break_and_yields_no_key) {
   EXPECT_FALSE(break_requested());
 }
 
-TEST(key_decoder, full_queue_keeps_the_first_keys) {
+TEST(KeyDecoder, FullQueueKeepsTheFirstKeys) {
   key_decoder d("xterm");
   const std::string many(key_decoder::queue_size + 10, 'k');
   std::size_t done = 0;
