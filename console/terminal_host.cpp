@@ -62,6 +62,9 @@ constexpr char leave_bytes[] =
     "\x18"         // cancels a sequence a signal cut short
     "\x1b[?2026l"  // ends a synchronized update cut short
     "\x1b[0m"      // default attributes
+    "\x1b[H"       // home and
+    "\x1b[2J"      // clear: a terminal resized meanwhile has nothing of
+                   // ours to carry into the user's screen
     "\x1b[0 q"     // the user's cursor style
     "\x1b[?25h"    // cursor visible
     "\x1b[?7h"     // autowrap back
