@@ -210,6 +210,16 @@ TEST(SaveOptionsFile, AnUnreadableFileIsReplacedByTheSingleLine) {
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\n");
 }
 
+TEST(SaveOptionsFile, ADirectoryInItsPlaceIsTheFatalStopOnCreate) {
+  temp_dir dir;
+  fresh_start();
+  fs::create_directory("QORVIEW.CFG");
+  test_host host;
+  EXPECT_EQ(run_program(host, save_options), io_access_denied);
+  EXPECT_EQ(exit_message(), "Runtime error 5 at create QORVIEW.CFG.");
+  EXPECT_TRUE(fs::is_directory("QORVIEW.CFG"));
+}
+
 TEST(SaveOptionsFile, ASavedSettingIsWhatTheNextStartReads) {
   temp_dir dir;
   fresh_start();
