@@ -172,6 +172,10 @@ struct signal_case {
   int status;
 };
 
+void PrintTo(const signal_case& c, std::ostream* os) {
+  *os << sigabbrev_np(c.signal) << " gives status " << c.status;
+}
+
 class TerminalSignals : public TerminalE2E,
                         public testing::WithParamInterface<signal_case> {};
 
