@@ -1,0 +1,395 @@
+#include "ansi/ansi.h"
+
+#include <string_view>
+
+#include "ansi/ansi_state.h"
+#include "console/screen.h"
+
+ansi_state_record ansi_state;
+
+namespace {
+
+constexpr uint8_t esc = 27;
+
+// The cursor commands work on the screen the art was drawn for, whatever
+// the real row count or window.
+constexpr int art_rows = 25;
+constexpr int art_columns = 80;
+
+// A sequence holds ESC "[" and at most 48 parameter characters between
+// bytes; one more and the whole text is drawn.
+constexpr std::size_t longest_seq = 50;
+
+// Fixed texts of the collector.
+constexpr std::string_view esc_text = "\x1b";
+constexpr std::string_view csi_text = "\x1b[";
+constexpr std::string_view bracket_text = "[";
+
+// A constant 256-bit set indexed by byte value.
+struct byte_set {
+  uint64_t words[4] = {};
+  constexpr byte_set(std::string_view members) {
+    for (char ch : members) {
+      const auto c = static_cast<uint8_t>(ch);
+      words[c >> 6] |= uint64_t{1} << (c & 63);
+    }
+  }
+  constexpr bool contains(uint8_t c) const {
+    return (words[c >> 6] >> (c & 63)) & 1;
+  }
+};
+
+// Characters that may follow ESC "[" without ending the sequence as text:
+// the digits, ";" and the final characters.
+constexpr byte_set accepted_chars("0123456789;ABCDHJKfmsu");
+constexpr byte_set digit_chars("0123456789");
+
+// ANSI colour number (0 black ... 7 white) to the console's colour number.
+constexpr int16_t colour_map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What set_foreground(fg) and set_background(bg) give, kept beside fg and
+// bg so that a plain character costs no recomputation.
+uint8_t current_attr;
+
+// The byte ansi_put was called with while a command runs: the parameter
+// reader draws it after a rejected sequence.
+uint8_t final_char;
+
+void refresh_attr() {
+  current_attr = ansi_colour_attr(ansi_state.fg, ansi_state.bg);
+}
+
+void apply_modifiers() {
+  ansi_state_record& s = ansi_state;
+  if (s.bold) s.fg = static_cast<int16_t>(s.fg | 8);
+  if (s.blink) s.fg = static_cast<int16_t>(s.fg | 16);
+  if (s.reverse) {
+    const int16_t t = s.fg;
+    s.fg = s.bg;
+    s.bg = t;
+  }
+  s.attr_dirty = false;
+  refresh_attr();
+}
+
+void ansi_backspace() {
+  const int column = cursor_column();
+  const int row = cursor_row();
+  if (column > 1) {
+    write_char(8);
+    write_char(32);
+    write_char(8);
+  } else if (row > 1) {
+    move_cursor(art_columns, row - 1);
+    write_char(32);  // wraps to column 1 of the row below
+    move_cursor(art_columns, cursor_row() - 1);
+  }
+}
+
+void ansi_tab() {
+  int c = cursor_column();
+  if (c < art_columns) {
+    do ++c;
+    while (c % 8 != 0);
+  }
+  if (c == art_columns) c = 1;
+  move_cursor(c, cursor_row());
+  if (c == 1) {
+    write_char(13);
+    write_char(10);
+  }
+}
+
+void ansi_emit_control(uint8_t c) {
+  switch (c) {
+    case 7:
+      tone(2000);
+      delay_millis(75);
+      silence();
+      return;
+    case 8:
+      ansi_backspace();
+      return;
+    case 9:
+      ansi_tab();
+      return;
+    case 10:
+      set_background(0);
+      write_char(10);
+      return;
+    case 11:
+      move_cursor(1, 1);
+      return;
+    case 12:
+      set_background(0);
+      clear_window();
+      return;
+    case 13:
+      set_background(0);
+      write_char(13);
+      return;
+    default:
+      write_char(c);
+  }
+}
+
+// Every character, control characters included, first reinstates the
+// stored colours: a command may have forced the background to 0.
+inline void ansi_emit_char(uint8_t c) {
+  if (ansi_state.attr_dirty) apply_modifiers();
+  text_attr = current_attr;
+  if (static_cast<unsigned>(c - 7) > 6u)
+    write_char(c);
+  else
+    ansi_emit_control(c);
+}
+
+void ansi_emit_text(std::string_view s) {
+  for (char c : s) ansi_emit_char(static_cast<uint8_t>(c));
+}
+
+// Draws what was collected followed by one more text, and leaves the
+// collector empty. The text is taken out first, so the collector is empty
+// whatever the drawing does.
+void emit_pending_and(std::string_view tail) {
+  const short_string text = ansi_state.pending_seq;
+  ansi_state.pending_seq.clear();
+  ansi_emit_text(text);
+  ansi_emit_text(tail);
+}
+
+void erase_at_3(std::size_t count) {
+  short_string& p = ansi_state.pending_seq;
+  for (std::size_t i = 2; i + count < p.len; ++i) p.data[i] = p.data[i + count];
+  p.len = static_cast<uint8_t>(p.len - count);
+}
+
+// Next parameter of the sequence: 0-99, or -1 when none is left or the
+// number has three or more digits (then the rest is drawn as text).
+int16_t ansi_next_param() {
+  short_string& p = ansi_state.pending_seq;
+  bool any_digit = false;
+  for (std::size_t i = 2; i < p.len; ++i)
+    any_digit |= digit_chars.contains(p[i]);
+  if (!any_digit) return -1;
+  if (p[2] == ';') {
+    erase_at_3(1);
+    return 0;
+  }
+  std::size_t digits = 0;
+  int16_t value = 0;
+  while (digits < 3 && 2 + digits < p.len &&
+         digit_chars.contains(p[2 + digits])) {
+    value = static_cast<int16_t>(value * 10 + (p[2 + digits] - '0'));
+    ++digits;
+  }
+  if (digits == 3) {
+    const char tail = static_cast<char>(final_char);
+    emit_pending_and(std::string_view(&tail, 1));
+    return -1;
+  }
+  erase_at_3(digits);
+  if (p.len > 2 && p[2] == ';') erase_at_3(1);
+  return value;
+}
+
+int16_t count_param() {
+  const int16_t n = ansi_next_param();
+  return n == -1 ? int16_t{1} : n;
+}
+
+int16_t position_param() {
+  const int16_t n = ansi_next_param();
+  return n < 1 ? int16_t{1} : n;
+}
+
+void cursor_up() {
+  const int n = count_param();
+  const int row = cursor_row();
+  move_cursor(cursor_column(), row - n >= 1 ? row - n : 1);
+}
+
+void cursor_down() {
+  const int n = count_param();
+  const int row = cursor_row();
+  move_cursor(cursor_column(), row + n <= art_rows ? row + n : art_rows);
+}
+
+void cursor_forward() {
+  const int n = count_param();
+  const int column = cursor_column();
+  move_cursor(column + n <= art_columns ? column + n : art_columns,
+              cursor_row());
+}
+
+void cursor_back() {
+  const int n = count_param();
+  const int column = cursor_column();
+  move_cursor(column - n >= 1 ? column - n : 1, cursor_row());
+}
+
+void cursor_position() {
+  const int r = position_param();
+  const int c = position_param();
+  if (c >= 1 && c <= art_columns && r >= 1 && r <= art_rows) move_cursor(c, r);
+}
+
+// The windows are built from the window-relative row but given in screen
+// coordinates, and the window is left at the art's 80x25 screen.
+void erase_display() {
+  const int n = ansi_next_param();
+  if (n == 2) {
+    set_background(0);
+    clear_window();
+    return;
+  }
+  if (n != 0 && n != 1) return;
+  const int column = cursor_column();
+  const int row = cursor_row();
+  if (n == 0)
+    set_window(1, row, art_columns, art_rows);
+  else
+    set_window(1, 1, art_columns, row);
+  set_background(0);
+  clear_window();
+  set_window(1, 1, art_columns, art_rows);
+  move_cursor(column, row);
+}
+
+void erase_line() {
+  set_background(0);
+  clear_to_eol();
+}
+
+void save_position() {
+  ansi_state.saved_row = static_cast<int16_t>(cursor_row());
+  ansi_state.saved_col = static_cast<int16_t>(cursor_column());
+}
+
+void restore_position() {
+  if (ansi_state.saved_row >= 0)
+    move_cursor(ansi_state.saved_col, ansi_state.saved_row);
+  ansi_state.saved_row = -1;
+  ansi_state.saved_col = -1;
+}
+
+void reset_colours() {
+  ansi_state_record& s = ansi_state;
+  s.fg = 7;
+  s.bg = 0;
+  s.bold = s.blink = s.reverse = false;
+}
+
+// Colours and modifiers take effect at the next character output.
+void select_graphic_rendition() {
+  ansi_state_record& s = ansi_state;
+  if (s.pending_seq == csi_text) reset_colours();
+  for (;;) {
+    const int16_t n = ansi_next_param();
+    if (n == 0) reset_colours();
+    if (n == 1) s.bold = true;
+    if (n == 5) s.blink = true;
+    if (n == 7) s.reverse = true;
+    if (n >= 30 && n <= 37) s.fg = colour_map[n - 30];
+    if (n >= 40 && n <= 47) s.bg = colour_map[n - 40];
+    if (n == 1 || n == 5 || n == 7 || (n >= 30 && n <= 47)) s.attr_dirty = true;
+    refresh_attr();
+    if (n == -1) return;
+  }
+}
+
+void run_command(uint8_t b) {
+  final_char = b;
+  switch (b) {
+    case 'A':
+      cursor_up();
+      break;
+    case 'B':
+      cursor_down();
+      break;
+    case 'C':
+      cursor_forward();
+      break;
+    case 'D':
+      cursor_back();
+      break;
+    case 'H':
+    case 'f':
+      cursor_position();
+      break;
+    case 'J':
+      erase_display();
+      break;
+    case 'K':
+      erase_line();
+      break;
+    case 'm':
+      select_graphic_rendition();
+      break;
+    case 's':
+      save_position();
+      break;
+    case 'u':
+      restore_position();
+      break;
+  }
+  ansi_state.pending_seq.clear();
+}
+
+// Everything but a plain character in the idle state.
+void collect(uint8_t b) {
+  short_string& p = ansi_state.pending_seq;
+  const char ch = static_cast<char>(b);
+  const std::string_view byte_text(&ch, 1);
+  if (b == esc) {
+    if (p.empty())
+      p.assign(esc_text);
+    else
+      emit_pending_and(esc_text);
+    return;
+  }
+  if (p == esc_text) {
+    if (b == '[')
+      p.assign(csi_text);
+    else
+      emit_pending_and(byte_text);
+    return;
+  }
+  if (b == '[') {
+    emit_pending_and(bracket_text);
+    return;
+  }
+  if (!accepted_chars.contains(b)) {
+    emit_pending_and(byte_text);
+    return;
+  }
+  if (!digit_chars.contains(b) && b != ';') {
+    run_command(b);
+    return;
+  }
+  p.push_back(ch);
+  if (p.len > longest_seq) emit_pending_and({});
+}
+
+}  // namespace
+
+void ansi_init() {
+  ansi_state.pending_seq.clear();
+  ansi_state.saved_row = -1;
+  ansi_state.saved_col = -1;
+  ansi_state.fg = 7;
+  ansi_state.bg = 0;
+  ansi_state.attr_dirty = false;
+  ansi_state.bold = false;
+  ansi_state.blink = false;
+  ansi_state.reverse = false;
+  refresh_attr();
+}
+
+void ansi_put(uint8_t b) {
+  if (ansi_state.pending_seq.len == 0 && b != esc) [[likely]] {
+    ansi_emit_char(b);
+    return;
+  }
+  collect(b);
+}

@@ -1,0 +1,98 @@
+#include "formgen/form_file.h"
+
+#include <string_view>
+
+#include "console/files.h"
+
+answer_fields form_answers;
+
+namespace {
+
+pc_file file;
+form_layout file_layout = form_layout::rows_50;
+
+// Header lines and answer labels of the two variants, spelled and spaced
+// exactly as the group's form has them.
+constexpr std::string_view header_50[] = {
+    " ",
+    "/\\-----------------------------/\\",
+    "      QOR ANSI REQUEST FORM      ",
+    "\\/-----------------------------\\/",
+    " ",
+};
+constexpr std::string_view header_25[] = {
+    "/\\------------------------/\\",
+    "   QOR ANSI REQUEST FORM     ",
+    "\\/------------------------\\/",
+    " ",
+};
+
+constexpr std::string_view labels_50[11] = {
+    "System Name      : ", "BBS Software     : ",  "BBS Registered?   : ",
+    "Sysops Handle   : ",  "Cosysop(s)        : ", "BBS Number       : ",
+    "Supported Bauds  : ", "Storage          : ",  "Networks Carried : ",
+    "Affiliations     : ", "LD Caller Bonuses: ",
+};
+constexpr std::string_view labels_25[11] = {
+    "System Name            : ", "BBS Software           : ",
+    "BBS REgistered?        : ", "Sysops Handle         : ",
+    "Cosysops               : ", "BBS #                  : ",
+    "Baud rates             : ", "Storage                : ",
+    "Nets Carried           : ", "Affiliations           : ",
+    "LD Bonuses             : ",
+};
+constexpr std::string_view free_text_label_50 = "Additional Info:";
+constexpr std::string_view free_text_label_25 = "Additional Information ";
+
+// One line, label and text and line end, goes out in one write so that it
+// is checked as one.
+void write_line(std::string_view label, std::string_view text) {
+  char line[255 + 255 + 2];
+  std::size_t n = 0;
+  for (char c : label) line[n++] = c;
+  for (char c : text) line[n++] = c;
+  line[n++] = '\r';
+  line[n++] = '\n';
+  write_file(file, std::string_view(line, n));
+}
+
+std::string_view stored_text(int field) {
+  const answer_slot& slot = answer_table[field - 1];
+  std::string_view text = (form_answers.*slot.field).view();
+  return text.substr(0, static_cast<std::size_t>(slot.capacity));
+}
+
+}  // namespace
+
+namespace form_file {
+
+void create(form_layout layout) {
+  file_layout = layout;
+  create_file(file, form_file_name);
+  if (layout == form_layout::rows_50)
+    for (std::string_view line : header_50) write_line(line, {});
+  else
+    for (std::string_view line : header_25) write_line(line, {});
+}
+
+void write_answer_line(int field) {
+  if (field < 1 || field > 11) return;
+  const std::string_view* labels =
+      file_layout == form_layout::rows_50 ? labels_50 : labels_25;
+  write_line(labels[field - 1], stored_text(field));
+}
+
+void finish() {
+  write_line(file_layout == form_layout::rows_50 ? free_text_label_50
+                                                 : free_text_label_25,
+             {});
+  write_line({}, stored_text(12));
+  write_line({}, stored_text(13));
+  close_file(file);
+}
+
+void abandon() {
+  if (is_open(file)) try_close(file);
+}
+
+}  // namespace form_file

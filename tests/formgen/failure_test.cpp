@@ -1,0 +1,169 @@
+// How formgen ends when the request form file cannot be written, and on
+// Ctrl-Break.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "form_screen_25.h"
+#include "form_screen_50.h"
+#include "formgen/form_file.h"
+#include "formgen_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace formgen_test;
+namespace fs = std::filesystem;
+
+answer_list numbered() {
+  answer_list a;
+  for (int i = 0; i < 13; ++i) a[i] = "answer " + std::to_string(i + 1);
+  return a;
+}
+
+// The first n lines of text (CR LF ended).
+std::string first_lines(const std::string& text, int n) {
+  std::size_t pos = 0;
+  for (int k = 0; k < n; ++k) pos = text.find("\r\n", pos) + 2;
+  return text.substr(0, pos);
+}
+
+TEST(Failure, FileThatCannotBeCreatedStopsBeforeTheFirstAnswer) {
+  for (bool rows_50 : {true, false}) {
+    temp_dir dir;
+    fs::create_directory(form_file_name);
+    reset_console();
+    watched_host w(run_keys(rows_50 ? 'y' : 'n', numbered()));
+    EXPECT_EQ(w.run(), 5);
+    EXPECT_EQ(exit_message(), "Runtime error 5 at create QOR_REQ.FRM.");
+    // Only the question's two keys were read.
+    EXPECT_EQ(w.reads.size(), 2u);
+    // The form stays on screen, in its mode.
+    EXPECT_EQ(screen_rows(), rows_50 ? 50 : 25);
+    EXPECT_EQ(rows_50 ? std::memcmp(cell_buffer, form_screen_50, 8000)
+                      : std::memcmp(cell_buffer, form_screen_25, 4000),
+              0);
+    EXPECT_TRUE(fs::is_directory(form_file_name));
+  }
+}
+
+TEST(Failure, FullDiskIsError101) {
+  for (bool rows_50 : {true, false}) {
+    temp_dir dir;
+    fs::create_symlink("/dev/full", form_file_name);
+    reset_console();
+    watched_host w(run_keys(rows_50 ? 'y' : 'n', numbered()));
+    EXPECT_EQ(w.run(), 101);
+    EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
+    EXPECT_EQ(w.reads.size(), 2u);
+    EXPECT_EQ(screen_rows(), rows_50 ? 50 : 25);
+  }
+}
+
+// A file size limit turns a write past it into a failed write (EFBIG), so
+// the disk fills up at a chosen line.
+class file_size_limit {
+ public:
+  explicit file_size_limit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~file_size_limit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_;
+  void (*old_handler_)(int);
+};
+
+TEST(Failure, DiskFullAtAnAnswerKeepsTheLinesBeforeIt) {
+  for (bool rows_50 : {true, false}) {
+    for (int lines_fitting : {6, 10, 16, 17}) {
+      temp_dir dir;
+      const answer_list answers = numbered();
+      const std::string whole = expected_file(rows_50, answers);
+      const std::string kept = first_lines(whole, lines_fitting);
+      reset_console();
+      watched_host w(run_keys(rows_50 ? 'y' : 'n', answers));
+      int status;
+      {
+        file_size_limit limit(kept.size());
+        status = w.run();
+      }
+      EXPECT_EQ(status, 101) << rows_50 << " " << lines_fitting;
+      EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
+      EXPECT_EQ(temp_dir::read(form_file_name), kept);
+      // No closing screen: the program stopped in the form's mode.
+      EXPECT_EQ(screen_rows(), rows_50 ? 50 : 25);
+    }
+  }
+}
+
+struct break_at {
+  int read;
+  watched_host* w;
+};
+
+TEST(Failure, CtrlBreakWhileAnAnswerIsTypedKeepsTheLinesWritten) {
+  for (bool rows_50 : {true, false}) {
+    temp_dir dir;
+    const answer_list answers = numbered();
+    reset_console();
+    watched_host w(run_keys(rows_50 ? 'y' : 'n', answers));
+    // In the middle of the fourth answer: fields 1-3 are in the file.
+    int read = 2;
+    for (int i = 0; i < 3; ++i) read += static_cast<int>(answers[i].size()) + 1;
+    const int break_read = read + 3;
+    w.at_read = [&](int index) {
+      if (index == break_read) request_break();
+    };
+    EXPECT_EQ(w.run(), 255);
+    EXPECT_EQ(exit_message(), "^C");
+    EXPECT_EQ(w.reads.size(), static_cast<std::size_t>(break_read + 1));
+    const std::string whole = expected_file(rows_50, answers);
+    EXPECT_EQ(temp_dir::read(form_file_name),
+              first_lines(whole, (rows_50 ? 5 : 4) + 3));
+    // What was typed of the fourth answer before the break is on screen.
+    const int row = 4 + (rows_50 ? 22 : 0);
+    EXPECT_EQ(screen_text(row, 13, 15), "ans");
+  }
+}
+
+TEST(Failure, ANewRunAfterAStoppedOneStartsAfresh) {
+  temp_dir dir;
+  reset_console();
+  watched_host broken(run_keys('y', numbered()));
+  broken.at_read = [](int index) {
+    if (index == 5) request_break();
+  };
+  EXPECT_EQ(broken.run(), 255);
+  reset_console();
+  answer_list answers;
+  answers[0] = "Second";
+  watched_host w(run_keys('n', answers));
+  EXPECT_EQ(w.run(), 0);
+  EXPECT_EQ(exit_message(), "");
+  EXPECT_EQ(temp_dir::read(form_file_name), expected_file(false, answers));
+  // The stopped run's last line was "y"; nothing recalls it in a new run.
+  reset_console();
+  watched_host stopped(run_keys('y', numbered()));
+  stopped.at_read = [](int index) {
+    if (index == 5) request_break();
+  };
+  EXPECT_EQ(stopped.run(), 255);
+  reset_console();
+  watched_host recall("\x06n\r" + std::string(14, '\r'));
+  EXPECT_EQ(recall.run(), 0);
+  EXPECT_EQ(temp_dir::read(form_file_name), expected_file(false, {}));
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// The command loop walked with key scripts: moves along the bar, the
+// pull-downs, item actions, help, the row toggle and the exit question.
+#include "viewer/command_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "help_image.h"
+#include "support/temp_dir.h"
+#include "viewer/menus.h"
+#include "viewer_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace keys;
+
+// Item lines of an open pull-down drawn highlighted, read off the screen.
+std::vector<std::string> highlighted_items(uint8_t menu) {
+  load_pulldown(menu);
+  const int n = line_count(menu);
+  const int top = (window_bottom() - 9 - n) / 2 + 5;
+  std::vector<std::string> out;
+  for (int l = 1; l <= n; ++l) {
+    const short_string& line = pulldown_lines[l];
+    const int column = 21 + (37 - static_cast<int>(line.len)) / 2;
+    if (!line.empty() && text_at(column, top + l, line.len) == line.view() &&
+        attr_at(column, top + l) == 0x7F)
+      out.emplace_back(line.view());
+  }
+  return out;
+}
+
+// Same picture: a blank shows only its background, so its foreground
+// colour may differ.
+bool same_look(const screen_copy& a, const screen_copy& b) {
+  for (std::size_t i = 0; i < a.size(); i += 2) {
+    if (a[i] != b[i]) return false;
+    const int mask = a[i] == ' ' ? 0xF0 : 0xFF;
+    if ((a[i + 1] & mask) != (b[i + 1] & mask)) return false;
+  }
+  return true;
+}
+
+bool work_area_empty() { return rows_blank(5, window_bottom() - 4, 0x0F); }
+
+// Exactly one menu is not idle: the current one.
+void expect_only_current_active(uint8_t menu) {
+  for (uint8_t k = 1; k <= 4; ++k)
+    if (k != menu) {
+      EXPECT_EQ(menu_bar[k].state, idle) << int(k);
+    }
+  EXPECT_NE(menu_bar[menu].state, idle);
+  EXPECT_EQ(menu_bar[5].state, open);
+}
+
+struct turn_case {
+  const char* what;
+  std::string script;
+  uint8_t menu;
+  menu_state state;
+  const char* highlight;  // nullptr: no pull-down on screen
+};
+
+class StateTable : public ::testing::TestWithParam<turn_case> {};
+
+TEST_P(StateTable, EndsInTheExpectedState) {
+  const turn_case& c = GetParam();
+  temp_dir dir;
+  fresh_start();
+  viewer_run run("x" + c.script);
+  ASSERT_EQ(run.status, test_host::keys_exhausted_status);
+  EXPECT_EQ(cur_menu, c.menu);
+  EXPECT_EQ(menu_bar[c.menu].state, c.state);
+  expect_only_current_active(c.menu);
+  // The bar box shows the state: sunken when open, raised otherwise.
+  const int left[5] = {0, 2, 27, 52, 72};
+  EXPECT_EQ(attr_at(left[c.menu], 1), c.state == open ? 0x70 : 0x7F);
+  if (c.highlight) {
+    EXPECT_EQ(highlighted_items(c.menu), std::vector<std::string>{c.highlight});
+  } else {
+    EXPECT_TRUE(work_area_empty());
+  }
+  EXPECT_EQ(screen_rows(), 25);
+  EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, StateTable,
+    ::testing::Values(
+        turn_case{"start", "", 1, selected, nullptr},
+        turn_case{"right", right, 2, selected, nullptr},
+        turn_case{"left wraps to Exit", left, 4, selected, nullptr},
+        turn_case{"right wraps from Exit", left + right, 1, selected, nullptr},
+        turn_case{"two lefts", left + left, 3, selected, nullptr},
+        turn_case{"four rights", right + right + right + right, 1, selected,
+                  nullptr},
+        turn_case{"down opens", down, 1, open, "View Info file"},
+        turn_case{"enter opens", enter, 1, open, "View Info file"},
+        turn_case{"down moves", down + down, 1, open, "View Member list"},
+        turn_case{"down wraps to the first item", down + down + down + down, 1,
+                  open, "View Info file"},
+        turn_case{"up wraps to the last item", down + up, 1, open,
+                  "List Distribution Sites"},
+        turn_case{"up moves", down + down + down + up, 1, open,
+                  "View Member list"},
+        turn_case{"options opens on toggle", right + right + enter, 3, open,
+                  "Toggle 25/50 mode"},
+        turn_case{"options up wraps to save", right + right + down + up, 3,
+                  open, "Save Options"},
+        turn_case{"options down wraps from save",
+                  right + right + down + up + down, 3, open,
+                  "Toggle 25/50 mode"},
+        turn_case{"esc closes the box", down + down + esc, 1, selected,
+                  nullptr},
+        turn_case{"esc again after closing asks", down + esc + esc + "n", 4,
+                  selected, nullptr},
+        turn_case{"left closes and selects", down + left, 4, selected, nullptr},
+        turn_case{"right closes and selects", down + right, 2, selected,
+                  nullptr},
+        turn_case{"reopening starts at item 4", down + down + down + esc + down,
+                  1, open, "View Info file"},
+        turn_case{"esc without box asks, no keeps Exit", esc + "n", 4, selected,
+                  nullptr},
+        turn_case{"down on Exit asks", left + down + "n", 4, selected, nullptr},
+        turn_case{"enter on Exit asks", left + enter + esc, 4, selected,
+                  nullptr},
+        turn_case{"up on Exit", left + up, 4, selected, nullptr},
+        turn_case{"up without box", up, 1, selected, nullptr},
+        turn_case{"other keys", std::string("a\b\t") + std::string("\0\x44", 2),
+                  1, selected, nullptr},
+        turn_case{"other keys in a box",
+                  down + std::string("a ") + std::string("\0\x47", 2), 1, open,
+                  "View Info file"},
+        turn_case{"help leaves the selection", f1 + "k", 1, selected, nullptr},
+        turn_case{"arrow leaving help does not move", f1 + right, 1, selected,
+                  nullptr},
+        turn_case{"arrow leaving help in a box", down + f1 + down, 1, open,
+                  "View Info file"}),
+    [](const ::testing::TestParamInfo<turn_case>& p) {
+      std::string n = p.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(ExitQuestion, StartsOnNoAndLeftOrRightSwitch) {
+  temp_dir dir;
+  fresh_start();
+  viewer_run run("x" + esc + right + left);
+  // Reads: intro, Esc, then in the question: 0 and Right, 0 and Left, end.
+  ASSERT_EQ(run.views.size(), 7u);
+  auto attr_in = [](const screen_copy& s, int column, int row) {
+    return s[((row - 1) * 80 + column - 1) * 2 + 1];
+  };
+  auto chr_in = [](const screen_copy& s, int column, int row) {
+    return s[((row - 1) * 80 + column - 1) * 2];
+  };
+  const screen_copy& asking = run.views[2].screen;
+  EXPECT_EQ(attr_in(asking, 72, 1), 0x70);  // Exit drawn open
+  EXPECT_EQ(attr_in(asking, 2, 1), 0x7F);   // Information idle again
+  EXPECT_EQ(attr_in(asking, 4, 2), 0x70);
+  for (int x = 47; x <= 48; ++x) EXPECT_EQ(attr_in(asking, x, 13), 0x7F);
+  for (int x = 43; x <= 45; ++x) EXPECT_EQ(attr_in(asking, x, 13), 0x70);
+  const screen_copy& yes = run.views[4].screen;
+  for (int x = 43; x <= 45; ++x) EXPECT_EQ(attr_in(yes, x, 13), 0x7F);
+  for (int x = 47; x <= 48; ++x) EXPECT_EQ(attr_in(yes, x, 13), 0x70);
+  // Only the two words change.
+  for (int x = 21; x <= 58; ++x) {
+    if ((x >= 43 && x <= 45) || (x >= 47 && x <= 48)) continue;
+    EXPECT_EQ(attr_in(yes, x, 13), attr_in(asking, x, 13)) << x;
+    EXPECT_EQ(chr_in(yes, x, 13), chr_in(asking, x, 13)) << x;
+  }
+  EXPECT_EQ(run.views[6].screen, asking);
+}
+
+TEST(ExitQuestion, AsksOnRow26At50Rows) {
+  temp_dir dir;
+  fresh_start();
+  temp_dir::write("QORVIEW.CFG", "LINES=50\r\n");
+  viewer_run run("x" + esc + right);
+  ASSERT_EQ(run.views.size(), 5u);
+  EXPECT_EQ(text_at(28, 26, 22), "Are you sure? (yes/no)");
+  EXPECT_EQ(attr_at(43, 26), 0x7F);
+  EXPECT_EQ(attr_at(47, 26), 0x70);
+  EXPECT_EQ(attr_at(43, 13), 0x0F);
+}
+
+struct answer_case {
+  const char* what;
+  std::string answer;
+  bool ends;
+};
+
+class ExitAnswer : public ::testing::TestWithParam<answer_case> {};
+
+TEST_P(ExitAnswer, EndsOnlyOnYes) {
+  const answer_case& c = GetParam();
+  for (const std::string& ask : {esc, left + down, left + enter}) {
+    temp_dir dir;
+    fresh_start();
+    viewer_run run("x" + ask + c.answer);
+    if (c.ends) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(rows_blank(1, 25, 0x0F));
+      EXPECT_EQ(console.cursor_shape, 0x67);
+    } else {
+      EXPECT_EQ(run.status, test_host::keys_exhausted_status);
+      // Back in the loop: Exit selected, the box wiped.
+      EXPECT_EQ(cur_menu, 4);
+      EXPECT_EQ(menu_bar[4].state, selected);
+      EXPECT_TRUE(work_area_empty());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExitAnswer,
+    ::testing::Values(answer_case{"y", "y", true}, answer_case{"Y", "Y", true},
+                      answer_case{"y while yes", right + "y", true},
+                      answer_case{"enter on yes", right + enter, true},
+                      answer_case{"left also switches", left + enter, true},
+                      answer_case{"other keys then yes", "q " + right + enter,
+                                  true},
+                      answer_case{"enter on no", enter, false},
+                      answer_case{"back to no", right + right + enter, false},
+                      answer_case{"n", "n", false},
+                      answer_case{"N", "N", false},
+                      answer_case{"n while yes", right + "n", false},
+                      answer_case{"esc", esc, false},
+                      answer_case{"esc while yes", right + esc, false},
+                      answer_case{"up", up, false},
+                      answer_case{"down does nothing", down + enter, false},
+                      answer_case{"f1 does nothing", f1 + enter, false}),
+    [](const ::testing::TestParamInfo<answer_case>& p) {
+      std::string n = p.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(ExitAnswer, StillAskingWhenDownIsPressed) {
+  temp_dir dir;
+  fresh_start();
+  viewer_run run("x" + esc + down);
+  EXPECT_EQ(menu_bar[4].state, open);
+  EXPECT_EQ(text_at(28, 13, 22), "Are you sure? (yes/no)");
+}
+
+TEST(OptionsItems, TheFourMODAndGeneratorItemsDoNothing) {
+  for (int item = 5; item <= 8; ++item) {
+    std::string to_item = right + right + down;
+    for (int i = 4; i < item; ++i) to_item += down;
+    temp_dir dir;
+    fresh_start();
+    viewer_run before("x" + to_item);
+    const screen_copy screen = copy_screen();
+    fresh_start();
+    viewer_run after("x" + to_item + enter);
+    EXPECT_EQ(copy_screen(), screen) << item;
+    EXPECT_EQ(cur_item, item);
+    EXPECT_EQ(menu_bar[3].state, open);
+    EXPECT_EQ(screen_rows(), 25);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 0);
+  }
+}
+
+TEST(Help, ShowsTheNoteAndPutsTheScreenBack) {
+  for (const char* config : {"LINES=25\r\n", "LINES=50\r\n"}) {
+    temp_dir dir;
+    fresh_start();
+    temp_dir::write("QORVIEW.CFG", config);
+    const std::string to_box = right + right + down + down + down;
+    viewer_run run("x" + to_box + f1 + "k");
+    // The read inside the help screen is the one after F1's scan code.
+    const std::size_t help_read = 1 + to_box.size() + 2;
+    ASSERT_EQ(run.views.size(), help_read + 2);
+    const screen_copy& before = run.views[help_read - 2].screen;
+    const screen_copy& help = run.views[help_read].screen;
+    EXPECT_EQ(std::memcmp(help.data(), help_image, help_image_size), 0);
+    for (std::size_t i = 4000; i < cell_buffer_size; i += 2) {
+      if (run.views[help_read].rows == 25) break;
+      ASSERT_EQ(help[i], ' ');
+      ASSERT_EQ(help[i + 1], 0x0F);
+    }
+    EXPECT_EQ(run.views.back().screen, before);
+    EXPECT_EQ(cur_item, 6);
+    EXPECT_EQ(highlighted_items(3),
+              std::vector<std::string>{"Change MOD volume"});
+    EXPECT_EQ(text_attr, 0x0F);
+  }
+}
+
+TEST(Help, ImageIsANoteInColumns5To69) {
+  ASSERT_EQ(help_image_size, 4000u);
+  int text_rows = 0;
+  for (int row = 1; row <= 25; ++row) {
+    bool any = false;
+    for (int column = 1; column <= 80; ++column) {
+      const uint8_t ch = help_image[((row - 1) * 80 + column - 1) * 2];
+      const uint8_t attr = help_image[((row - 1) * 80 + column - 1) * 2 + 1];
+      if (ch == ' ') continue;
+      any = true;
+      EXPECT_TRUE(column >= 5 && column <= 69) << row << " " << column;
+      EXPECT_TRUE(attr == 15 || attr == 8 || attr == 7) << row;
+    }
+    if (row <= 23) text_rows += any;
+    if (row == 24) {
+      EXPECT_FALSE(any);
+    }
+    if (row == 25) {
+      EXPECT_TRUE(any);
+    }
+  }
+  EXPECT_EQ(text_rows, 23);
+}
+
+TEST(ToggleRows, SwitchesBothWaysWithTheOptionsBoxOpen) {
+  temp_dir dir;
+  fresh_start();
+  const std::string to_options = right + right + down;
+  viewer_run at25("x" + to_options);
+  const screen_copy options25 = copy_screen();
+
+  fresh_start();
+  viewer_run once("x" + to_options + enter);
+  EXPECT_EQ(screen_rows(), 50);
+  EXPECT_EQ(console.cursor_shape, 0x70);
+  EXPECT_EQ(text_at(36, 49, 8), "Press F1");
+  EXPECT_EQ(char_at(80, 50), 0xDB);
+  EXPECT_EQ(text_at(36, 22, 7), "Options");
+  EXPECT_EQ(char_at(21, 21), 0xDB);
+  EXPECT_EQ(char_at(21, 31), 0xDB);
+  EXPECT_EQ(attr_at(21, 31), 0x78);
+  EXPECT_EQ(highlighted_items(3),
+            std::vector<std::string>{"Toggle 25/50 mode"});
+  EXPECT_EQ(attr_at(52, 1), 0x70);  // Options still drawn open
+  EXPECT_EQ(attr_at(4, 2), 0x70);
+  EXPECT_EQ(cur_item, 4);
+  EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
+
+  fresh_start();
+  viewer_run twice("x" + to_options + enter + enter);
+  EXPECT_EQ(screen_rows(), 25);
+  // The new mode clears the work area in light grey, the intro had left it
+  // in bright white.
+  EXPECT_TRUE(same_look(copy_screen(), options25));
+  EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
+}
+
+TEST(ToggleRows, ThenExitWithoutSavingKeepsTheFile) {
+  temp_dir dir;
+  fresh_start();
+  temp_dir::write("QORVIEW.CFG", "LINES=25\r\n");
+  viewer_run run("x" + right + right + down + enter + esc + esc + "y");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(screen_rows(), 50);
+  EXPECT_TRUE(rows_blank(1, 50, 0x0F));
+  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=25\r\n");
+}
+
+TEST(SaveOptionsItem, WritesTheRowCountAndLeavesTheScreen) {
+  temp_dir dir;
+  fresh_start();
+  const std::string to_save = right + right + down + up;
+  viewer_run before("x" + to_save);
+  const screen_copy screen = copy_screen();
+  EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
+  fresh_start();
+  viewer_run save("x" + to_save + enter);
+  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=25\r\n");
+  EXPECT_EQ(copy_screen(), screen);
+  EXPECT_EQ(cur_item, 9);
+
+  fresh_start();
+  viewer_run toggled("x" + right + right + down + enter + up + enter);
+  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\n");
+  fresh_start();
+  read_config();
+  EXPECT_EQ(screen_rows(), 50);
+}
+
+}  // namespace

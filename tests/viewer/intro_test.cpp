@@ -1,0 +1,175 @@
+// Start-up as a user sees it: the intro with its fades, the key that ends
+// it, and the state the viewer leaves on exit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/screen_helpers.h"
+#include "intro_image.h"
+#include "support/temp_dir.h"
+#include "viewer/menus.h"
+#include "viewer_support.h"
+
+namespace {
+
+// Registers 0..63 of the standard palette at a brightness level.
+std::array<uint8_t, 192> standard_at(int level) {
+  uint8_t p[256][3];
+  load_standard_palette(p);
+  std::array<uint8_t, 192> out;
+  for (int i = 0; i < 192; ++i)
+    out[i] = static_cast<uint8_t>(p[i / 3][i % 3] * level / 63);
+  return out;
+}
+
+bool image_at_row(const screen_copy& s, int top) {
+  return std::memcmp(s.data() + (top - 1) * 160, intro_image,
+                     intro_image_size) == 0;
+}
+
+bool blank_rows(const screen_copy& s, int from, int to) {
+  for (int i = (from - 1) * 160; i < to * 160; i += 2)
+    if (s[i] != ' ' || s[i + 1] != 0x0F) return false;
+  return true;
+}
+
+TEST(Intro, ImageHoldsTheGroupAndThePack) {
+  ASSERT_EQ(intro_image_size, 4046u);
+  auto text = [](int column, int row, std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+      s.push_back(static_cast<char>(
+          intro_image[((row - 1) * 80 + column - 1 + static_cast<int>(i)) *
+                      2]));
+    return s;
+  };
+  auto attr = [](int column, int row) {
+    return intro_image[((row - 1) * 80 + column - 1) * 2 + 1];
+  };
+  EXPECT_EQ(text(34, 12, 5), "Q O R");
+  EXPECT_NE(text(72, 12, 1), " ");
+  EXPECT_EQ(text(37, 14, 32), "the November 1993 pack: QOR-1193");
+  for (int row : {11, 13, 15}) {
+    EXPECT_EQ(text(79, row, 1), "\xC4") << row;
+    EXPECT_EQ(attr(79, row), 7) << row;
+  }
+  EXPECT_EQ(text(79, 5, 1), "\xFA");
+  EXPECT_EQ(attr(79, 5), 8);
+  for (int row : {17, 18}) {
+    const uint8_t c = intro_image[(row - 1) * 160];
+    EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) << row;
+  }
+  for (int i = 4000; i < 4046; i += 2) {
+    EXPECT_EQ(intro_image[i], ' ');
+    EXPECT_EQ(intro_image[i + 1], 0x0F);
+  }
+}
+
+TEST(Intro, FillsRows1To25At25Rows) {
+  temp_dir dir;
+  fresh_start();
+  viewer_run run("x");
+  ASSERT_EQ(run.status, test_host::keys_exhausted_status);
+  ASSERT_EQ(run.views.size(), 2u);
+  const key_read_view& intro = run.views[0];
+  EXPECT_EQ(intro.rows, 25);
+  EXPECT_TRUE(image_at_row(intro.screen, 1));
+  EXPECT_EQ(intro.cursor_shape, 0x70);
+  EXPECT_EQ(intro.palette, standard_at(63));
+}
+
+TEST(Intro, FillsRows13To37At50RowsAndTheRestStaysBlack) {
+  temp_dir dir;
+  fresh_start();
+  temp_dir::write("QORVIEW.CFG", "LINES=50\r\n");
+  viewer_run run("x");
+  const key_read_view& intro = run.views.at(0);
+  EXPECT_EQ(intro.rows, 50);
+  EXPECT_TRUE(image_at_row(intro.screen, 13));
+  EXPECT_TRUE(blank_rows(intro.screen, 1, 12));
+  EXPECT_TRUE(blank_rows(intro.screen, 38, 50));
+}
+
+TEST(Intro, FadesInStepsOf30ThenOutInStepsOf20) {
+  temp_dir dir;
+  fresh_start();
+  viewer_run run("x");
+  const test_host& h = run.host;
+  ASSERT_EQ(h.delays.size(), 128u);
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_EQ(h.delays[i], 30u) << i;
+    EXPECT_EQ(h.palette_at_delay[i], standard_at(i)) << i;
+    EXPECT_EQ(h.delays[64 + i], 20u) << i;
+    EXPECT_EQ(h.palette_at_delay[64 + i], standard_at(63 - i)) << i;
+  }
+  EXPECT_EQ(h.now_ms, 64u * 30 + 64u * 20);
+  // The fade out of 0 ms and the fade in of 0 ms take no time: the menu
+  // screen comes at full brightness.
+  EXPECT_EQ(run.views.at(1).palette, standard_at(63));
+}
+
+TEST(Intro, TheFadesScaleThePaletteFoundAtStart) {
+  temp_dir dir;
+  fresh_start();
+  write_palette_entry(7, 40, 20, 63);
+  viewer_run run("x");
+  const auto& mid = run.host.palette_at_delay.at(20);
+  EXPECT_EQ(mid[7 * 3 + 0], 40 * 20 / 63);
+  EXPECT_EQ(mid[7 * 3 + 1], 20 * 20 / 63);
+  EXPECT_EQ(mid[7 * 3 + 2], 63 * 20 / 63);
+  EXPECT_EQ(run.views.at(1).palette[7 * 3 + 0], 40);
+}
+
+TEST(Intro, AnExtendedKeyEndsItAndItsScanCodeIsIgnored) {
+  temp_dir dir;
+  fresh_start();
+  viewer_run plain("x");
+  const screen_copy after_plain = plain.views.at(1).screen;
+  fresh_start();
+  viewer_run arrow(keys::right);
+  ASSERT_EQ(arrow.views.size(), 3u);  // intro, the scan code, the next key
+  EXPECT_EQ(arrow.views[2].screen, after_plain);
+  EXPECT_EQ(cur_menu, 1);
+  EXPECT_EQ(menu_bar[1].state, selected);
+  EXPECT_EQ(menu_bar[2].state, idle);
+}
+
+TEST(Intro, TheMenuScreenFollowsWithInformationSelected) {
+  temp_dir dir;
+  fresh_start();
+  viewer_run run("x");
+  EXPECT_EQ(text_at(4, 2, 11), "Information");
+  EXPECT_EQ(attr_at(4, 2), 0x7F);
+  EXPECT_EQ(attr_at(29, 2), 0x70);
+  EXPECT_TRUE(rows_blank(5, 21, 0x0F));
+  EXPECT_EQ(console.cursor_shape, 0x70);
+}
+
+struct exit_case {
+  std::string config;
+  int rows;
+};
+
+class ExitViewer : public ::testing::TestWithParam<exit_case> {};
+
+TEST_P(ExitViewer, ClearsInBrightWhiteWithTheNormalCursorAndKeepsTheRows) {
+  temp_dir dir;
+  fresh_start();
+  temp_dir::write("QORVIEW.CFG", GetParam().config);
+  viewer_run run("x" + keys::esc + "y");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(screen_rows(), GetParam().rows);
+  EXPECT_TRUE(rows_blank(1, GetParam().rows, 0x0F));
+  EXPECT_EQ(text_attr, 0x0F);
+  EXPECT_EQ(console.cursor_shape, 0x67);
+  EXPECT_EQ(run.views.back().palette, standard_at(63));
+  EXPECT_EQ(exit_message(), "");
+  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), GetParam().config);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExitViewer,
+                         ::testing::Values(exit_case{"LINES=25\r\n", 25},
+                                           exit_case{"LINES=50\r\n", 50}));
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include "viewer/command_loop.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "console/screen.h"
+#include "console/screen_helpers.h"
+#include "help_image.h"
+#include "viewer/menus.h"
+#include "viewer/saved_screen.h"
+#include "viewer/startup.h"
+
+static_assert(help_image_size == 4000, "25 rows of 80 cells");
+
+uint8_t last_item = 0;
+uint8_t last_key = 0;
+
+namespace {
+
+constexpr uint8_t key_enter = 13;
+constexpr uint8_t key_esc = 27;
+constexpr uint8_t scan_f1 = 0x3B;
+constexpr uint8_t scan_up = 0x48;
+constexpr uint8_t scan_down = 0x50;
+constexpr uint8_t scan_left = 0x4B;
+constexpr uint8_t scan_right = 0x4D;
+
+constexpr uint8_t information_menu = 1;
+constexpr uint8_t viewer_menu = 2;
+constexpr uint8_t options_menu = 3;
+constexpr uint8_t exit_menu = 4;
+constexpr uint8_t first_item = 4;
+
+using item_action = void (*)();
+
+// What Enter runs on an open menu, by item from first_item on; nullptr is
+// an item without an action. The pack documents come with the document
+// viewer; the four MOD and generator items have no action at all.
+constexpr item_action information_actions[] = {nullptr, nullptr, nullptr};
+constexpr item_action options_actions[] = {toggle_rows, nullptr, nullptr,
+                                           nullptr,     nullptr, save_options};
+
+void clear_work_area() {
+  clear_area(1, 5, 80, static_cast<uint8_t>(window_bottom() - 4));
+}
+
+void set_state(uint8_t k, menu_state s) {
+  menu_bar[k].state = s;
+  draw_bar_box(k);
+}
+
+bool menu_is_open(uint8_t k) { return menu_bar[k].state == open; }
+
+// The neighbour is selected, not opened; an open pull-down goes with the
+// work area.
+void move_selection(int step) {
+  set_state(cur_menu, idle);
+  clear_work_area();
+  cur_menu = static_cast<uint8_t>((cur_menu - 1 + step + 4) % 4 + 1);
+  set_state(cur_menu, selected);
+}
+
+void run_gallery() {
+  // Until the gallery is part of the viewer, opening it ends as an Esc in
+  // its artist picker would.
+  last_key = key_esc;
+}
+
+void open_current_menu() {
+  set_state(cur_menu, open);
+  if (menu_bar[cur_menu].title.view() == "ANSi Viewer") {
+    run_gallery();
+    clear_work_area();
+    if (last_key == scan_right) {
+      move_selection(+1);
+    } else if (last_key == scan_left) {
+      move_selection(-1);
+    } else if (last_key == key_esc) {
+      set_state(cur_menu, selected);
+    }
+    return;
+  }
+  draw_pulldown_box();
+  if (menu_bar[cur_menu].title.view() == "Exit") {
+    confirm_exit();
+    set_state(cur_menu, selected);
+    clear_work_area();
+  }
+  cur_item = first_item;
+  if (cur_menu != exit_menu) draw_pulldown_lines();
+}
+
+void run_item() {
+  const int i = cur_item - first_item;
+  item_action action = nullptr;
+  if (cur_menu == information_menu &&
+      i < static_cast<int>(std::size(information_actions)))
+    action = information_actions[i];
+  else if (cur_menu == options_menu &&
+           i < static_cast<int>(std::size(options_actions)))
+    action = options_actions[i];
+  if (action) action();
+}
+
+void on_scan_code(uint8_t scan) {
+  switch (scan) {
+    case scan_f1:
+      show_help();
+      break;
+    case scan_left:
+      move_selection(-1);
+      break;
+    case scan_right:
+      move_selection(+1);
+      break;
+    case scan_down:
+      if (menu_is_open(cur_menu)) {
+        if (++cur_item > last_item) cur_item = first_item;
+        draw_pulldown_lines();
+      } else {
+        open_current_menu();
+      }
+      break;
+    case scan_up:
+      if (cur_menu == exit_menu) {
+        menu_bar[cur_menu].state = selected;
+        clear_work_area();
+        draw_bar_box(cur_menu);
+      } else if (menu_is_open(cur_menu)) {
+        if (--cur_item < first_item) cur_item = last_item;
+        draw_pulldown_lines();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void on_escape() {
+  bool any_open = false;
+  for (uint8_t k = 1; k <= 4; ++k) any_open = any_open || menu_is_open(k);
+  if (!any_open) {
+    set_state(cur_menu, idle);
+    cur_menu = exit_menu;
+    set_state(cur_menu, open);
+    draw_pulldown_box();
+    confirm_exit();
+    set_state(exit_menu, selected);
+    clear_work_area();
+  } else if (menu_is_open(cur_menu)) {
+    set_state(cur_menu, selected);
+    clear_work_area();
+  }
+}
+
+}  // namespace
+
+void run_menus() {
+  // ansi_init() joins here with the interpreter.
+  init_menu_bar();
+  draw_frame();
+  set_state(cur_menu, selected);
+  command_loop();
+}
+
+void command_loop() {
+  for (;;) {
+    last_item = line_count(cur_menu);
+    last_key = read_key();
+    switch (last_key) {
+      case 0:
+        on_scan_code(read_key());
+        break;
+      case key_enter:
+        if (menu_is_open(cur_menu))
+          run_item();
+        else
+          open_current_menu();
+        break;
+      case key_esc:
+        on_escape();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void confirm_exit() {
+  const int row = screen_rows() > 25 ? 26 : 13;
+  static constexpr int yes_column = 43, no_column = 47;
+  bool yes = false;
+  text_attr = 0x7F;
+  write_at(no_column, row, "no");
+  for (;;) {
+    const uint8_t key = upper_char(read_key());
+    if (key == 0) {
+      const uint8_t scan = read_key();
+      if (scan == scan_left || scan == scan_right) {
+        text_attr = 0x70;
+        write_at(yes ? yes_column : no_column, row, yes ? "yes" : "no");
+        yes = !yes;
+        text_attr = 0x7F;
+        write_at(yes ? yes_column : no_column, row, yes ? "yes" : "no");
+      } else if (scan == scan_up) {
+        return;
+      }
+    } else if (key == key_esc || key == 'N') {
+      return;
+    } else if (key == key_enter) {
+      if (yes) exit_viewer();
+      return;
+    } else if (key == 'Y') {
+      exit_viewer();
+    }
+  }
+}
+
+void show_help() {
+  save_screen();
+  text_attr = 0x0F;
+  clear_screen();
+  std::memcpy(cell_buffer, help_image, help_image_size);
+  read_key();
+  restore_screen();
+}
+
+void toggle_rows() {
+  set_text_mode(screen_rows() > 25 ? 25 : 50);
+  set_cursor_shape(0x70);
+  draw_frame();
+  draw_pulldown_box();
+  draw_pulldown_lines();
+}
+
+void reset_command_loop() {
+  last_item = 0;
+  last_key = 0;
+}
