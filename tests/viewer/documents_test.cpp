@@ -10,6 +10,7 @@
 #include "doc_footer_image.h"
 #include "doc_header_image.h"
 #include "support/temp_dir.h"
+#include "viewer/startup.h"
 #include "viewer/view_scenario.h"
 
 namespace {
@@ -296,6 +297,29 @@ TEST_F(documents, EachDocumentCanBeViewedAgainAndAgain) {
   ASSERT_EQ(sc.run(show_member_list), 0);
   EXPECT_EQ(text_at(sc.waits[0], 5, 1, 7), "Members");
   EXPECT_EQ(text_at(sc.waits[0], 24, 32, 46), "QOR Member List");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(documents, FromTheInformationMenuAndBackToIt) {
+  reset_viewer();
+  temp_dir::write("QOR-1193.MEM", numbered_lines(3));
+  // Intro, open Information, Down to "View Member list", Enter; a key ends
+  // the document; Esc closes the box, Esc asks to exit, y ends.
+  scenario sc(
+      {" ", "\r", std::string("\0\x50", 2), "\r", " ", "\x1b", "\x1b", "y"});
+  ASSERT_EQ(sc.run(start_viewer), 0);
+  ASSERT_EQ(sc.waits.size(), 8u);
+  const screen_copy& menu = sc.waits[3];
+  const screen_copy& shown = sc.waits[4];
+  EXPECT_EQ(text_at(shown, 24, 32, 46), "QOR Member List");
+  EXPECT_EQ(text_at(shown, 7, 1, 7), "Line 03");
+  // The box is still open with the same line highlighted.
+  EXPECT_EQ(sc.waits[5], menu);
+  EXPECT_EQ(text_at(menu, 15, 31, 46), "View Member list");
+  EXPECT_EQ(attr_at(menu, 31, 15), 0x7F);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "console/files.h"
 #include "console/screen.h"
 #include "support/temp_dir.h"
+#include "viewer/startup.h"
 #include "viewer/view_scenario.h"
 
 namespace {
@@ -622,6 +623,35 @@ TEST_F(gallery, ALongListStaysInTheWorkAreaAndScrolls) {
   expect_frame_untouched(p);
   for (int row = 5; row <= 21; ++row)
     EXPECT_EQ(text_at(p, row, 59, 79), std::string(21, ' '));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(gallery, FromTheMenuBarAndBack) {
+  reset_viewer();
+  art("AF-X.QOR", hidden + "Ex" + back);
+  // Intro, Right to "ANSi Viewer", Enter: the picker. Enter on Amber Fox,
+  // Enter on the file, a key after it, Esc back to the picker, Right out
+  // of the gallery; then Esc and y end the program.
+  scenario sc({" ", right, enter, enter, enter, " ", esc, right, esc, "y"});
+  ASSERT_EQ(sc.run(start_viewer), 0);
+  ASSERT_EQ(sc.waits.size(), 10u);
+  EXPECT_EQ(text_at(sc.waits[3], 8, 35, 43), "Amber Fox");
+  EXPECT_EQ(text_at(sc.waits[4], 12, 44, 51), "AF-X.QOR");
+  EXPECT_EQ(text_at(sc.waits[4], 12, 59, 60), "Ex");
+  EXPECT_EQ(sc.waits[6], sc.waits[4]);
+  // Right left the gallery for the next menu, selected and not opened,
+  // over an empty work area.
+  const screen_copy& after = sc.waits[8];
+  EXPECT_EQ(attr_at(after, 54, 2), 0x7F);  // "Options" selected
+  EXPECT_EQ(attr_at(after, 29, 2), 0x70);  // "ANSi Viewer" idle
+  for (int row = 5; row <= 21; ++row)
+    for (int c = 1; c <= 80; ++c) {
+      ASSERT_EQ(char_at(after, c, row), ' ') << c << "," << row;
+      ASSERT_EQ(attr_at(after, c, row), 0x0F) << c << "," << row;
+    }
 }
 
 }  // namespace
