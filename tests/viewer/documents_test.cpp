@@ -54,8 +54,7 @@ TEST(DocumentImages, SizesAndFixedCells) {
   EXPECT_EQ(text_at(s, 2, 67, 74), "QOR-1193");
   EXPECT_EQ(text_at(s, 3, 34, 46), "November 1993");
   // The group's name fills the middle box's centre, columns 31 to 50.
-  EXPECT_NE(char_at(s, 31, 2), ' ');
-  EXPECT_NE(char_at(s, 50, 2), ' ');
+  EXPECT_EQ(text_at(s, 2, 31, 50), "Quality Of Rendition");
   EXPECT_EQ(text_at(s, 2, 22, 30), std::string(9, ' '));
   EXPECT_EQ(text_at(s, 2, 51, 59), std::string(9, ' '));
   for (int c = 6; c <= 13; ++c) EXPECT_EQ(attr_at(s, c, 2), 0x0F);
