@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "ansi/ansi.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "help_image.h"
@@ -153,7 +154,7 @@ void on_escape() {
 }  // namespace
 
 void run_menus() {
-  // ansi_init() joins here with the interpreter.
+  ansi_init();
   init_menu_bar();
   draw_frame();
   set_state(cur_menu, selected);

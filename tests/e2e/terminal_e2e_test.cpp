@@ -106,6 +106,20 @@ TEST_F(TerminalE2E, DrawsGlyphsInTruecolorAndEndsNormally) {
   expect_restored(t, 0);
 }
 
+TEST_F(TerminalE2E, IndexedColoursWithoutTruecolor) {
+  tmux_options o;
+  o.terminal = "xterm-256color";
+  o.environment = {{"COLORTERM", ""}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+  tmux_session t(wrapped("normal"), o);
+  ASSERT_TRUE(t.wait_for_text("READY"));
+  const std::string colours = t.screen_with_colours();
+  EXPECT_NE(colours.find("38;5;227"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("48;5;19"), std::string::npos);
+  EXPECT_EQ(colours.find("38;2;"), std::string::npos);
+  t.send_keys({"q"});
+  expect_restored(t, 0);
+}
+
 TEST_F(TerminalE2E, CursorHidesAndShows) {
   tmux_session t(wrapped("normal hidden"));
   ASSERT_TRUE(t.wait_for_text("READY"));
@@ -195,6 +209,24 @@ INSTANTIATE_TEST_SUITE_P(FromOutside, TerminalSignals,
                          [](const testing::TestParamInfo<signal_case>& p) {
                            return std::string(sigabbrev_np(p.param.signal));
                          });
+
+TEST_F(TerminalE2E, StoppedFromOutsideGivesTheTerminalBackUntilContinued) {
+  tmux_session t(wrapped("normal shown " + shell_quote(file("pid"))));
+  ASSERT_TRUE(t.wait_for_text("READY"));
+  ASSERT_GT(pid(), 0);
+  ASSERT_EQ(kill(pid(), SIGTSTP), 0);
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.screen_text().find("before-marker") != std::string::npos;
+  })) << t.screen_text();
+  EXPECT_TRUE(t.cursor_visible());
+  ASSERT_EQ(kill(pid(), SIGCONT), 0);
+  ASSERT_TRUE(t.wait_for_text("READY")) << t.screen_text();
+  EXPECT_EQ(t.row(1), "QOR TERMINAL TEST normal");
+  t.send_keys({"x"});
+  ASSERT_TRUE(t.wait_for_text("KEYS: 78"));
+  t.send_keys({"q"});
+  expect_restored(t, 0);
+}
 
 TEST_F(TerminalE2E, CrashRestoresTheTerminal) {
   tmux_session t(wrapped("crash"));
