@@ -29,7 +29,6 @@ constexpr uint8_t scan_left = 0x4B;
 constexpr uint8_t scan_right = 0x4D;
 
 constexpr uint8_t information_menu = 1;
-constexpr uint8_t viewer_menu = 2;
 constexpr uint8_t options_menu = 3;
 constexpr uint8_t exit_menu = 4;
 constexpr uint8_t first_item = 4;
