@@ -9,27 +9,27 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
 
 const std::string demo = QOR_TERM_DEMO;
 
-// A fresh directory per test for the files the pane writes.
+// Each test in a fresh directory, where the pane starts and writes its
+// files.
 class TerminalE2E : public testing::Test {
  protected:
   void SetUp() override {
     if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
-    char dir_template[] = "/tmp/qor-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    dir = dir_template;
+    dir_ = std::make_unique<temp_dir>();
+    dir = dir_->path().string();
   }
-  void TearDown() override {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { dir_.reset(); }
 
   std::string file(const std::string& name) const { return dir + "/" + name; }
 
@@ -77,6 +77,7 @@ class TerminalE2E : public testing::Test {
 
   int pid() const { return std::atoi(read("pid").c_str()); }
 
+  std::unique_ptr<temp_dir> dir_;
   std::string dir;
 };
 
