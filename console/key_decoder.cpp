@@ -110,11 +110,23 @@ int pc_bytes(const TermKeyKey& key, uint8_t out[2]) {
       out[0] = static_cast<uint8_t>(c);
       return 1;
     }
-    case TERMKEY_TYPE_FUNCTION:
-      if (key.code.number < 1 || key.code.number > 12) return 0;
+    case TERMKEY_TYPE_FUNCTION: {
+      // Terminal descriptions name the modified F1-F12 F13-F63: in turn
+      // with Shift, Ctrl, Ctrl-Shift, Alt and Alt-Shift.
+      constexpr int group_mods[] = {
+          0,
+          TERMKEY_KEYMOD_SHIFT,
+          TERMKEY_KEYMOD_CTRL,
+          TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_SHIFT,
+          TERMKEY_KEYMOD_ALT,
+          TERMKEY_KEYMOD_ALT | TERMKEY_KEYMOD_SHIFT,
+      };
+      const int n = key.code.number;
+      if (n < 1 || n > 63) return 0;
       out[0] = 0;
-      out[1] = function_scan(key.code.number, mods);
+      out[1] = function_scan((n - 1) % 12 + 1, mods | group_mods[(n - 1) / 12]);
       return 2;
+    }
     case TERMKEY_TYPE_KEYSYM:
       switch (key.code.sym) {
         case TERMKEY_SYM_BACKSPACE:

@@ -21,6 +21,7 @@ BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, GREY = range(8)
 DARK, LBLUE, LGREEN, LCYAN, LRED, LMAGENTA, YELLOW, WHITE = range(8, 16)
 ANSI_DIGIT = [0, 4, 2, 6, 1, 5, 3, 7]
 
+GROUP = "Quality Of Rendition"
 HIDDEN = ESC + "[0;30;40m"
 BACK = ESC + "[250D"
 
@@ -348,7 +349,7 @@ def document(lines):
 
 
 def news():
-    out = boxed("Quintessential Order  -  November 1993  -  QOR-1193", LBLUE)
+    out = boxed(GROUP + "  -  November 1993  -  QOR-1193", LBLUE)
     out += [""]
     out += heading("Welcome")
     out += para(

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "ansi/ansi.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "help_image.h"
@@ -28,7 +29,6 @@ constexpr uint8_t scan_left = 0x4B;
 constexpr uint8_t scan_right = 0x4D;
 
 constexpr uint8_t information_menu = 1;
-constexpr uint8_t viewer_menu = 2;
 constexpr uint8_t options_menu = 3;
 constexpr uint8_t exit_menu = 4;
 constexpr uint8_t first_item = 4;
@@ -153,7 +153,7 @@ void on_escape() {
 }  // namespace
 
 void run_menus() {
-  // ansi_init() joins here with the interpreter.
+  ansi_init();
   init_menu_bar();
   draw_frame();
   set_state(cur_menu, selected);

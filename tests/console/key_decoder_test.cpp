@@ -84,6 +84,29 @@ const key_case key_cases[] = {
      "a\xe2\x82\xac"
      "b",
      "ab"},
+    {"shift-tab", "\x1b[Z", std::string_view("\0\x0f", 2)},
+    {"ctrl-left", "\x1b[1;5D", std::string_view("\0\x73", 2)},
+    {"ctrl-right", "\x1b[1;5C", std::string_view("\0\x74", 2)},
+    {"shift-F1", "\x1b[1;2P", std::string_view("\0\x54", 2)},
+    {"ctrl-F2", "\x1b[1;5Q", std::string_view("\0\x5f", 2)},
+    {"alt-F5", "\x1b[15;3~", std::string_view("\0\x6c", 2)},
+    {"shift-F12", "\x1b[24;2~", std::string_view("\0\x88", 2)},
+    {"ctrl-F12", "\x1b[24;5~", std::string_view("\0\x8a", 2)},
+    {"alt-F11", "\x1b[23;3~", std::string_view("\0\x8b", 2)},
+    {"keypad enter", "\x1bOM", "\r"},
+    {"alt-1",
+     "\x1b"
+     "1",
+     std::string_view("\0\x78", 2)},
+    {"alt-0",
+     "\x1b"
+     "0",
+     std::string_view("\0\x81", 2)},
+    {"ctrl-close-bracket", "\x1d", "\x1d"},
+    {"ctrl-backslash", "\x1c", "\x1c"},
+    {"alt-punctuation has no PC key", "\x1b;", ""},
+    {"mouse report dropped", "\x1b[M !!", ""},
+    {"smiley glyph typed", "\xe2\x98\xba", "\x01"},
     {"keys in one read", "x\x1b[Ay\r", std::string_view("x\0\x48y\r", 5)},
 };
 
@@ -103,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoding, testing::ValuesIn(key_cases),
                                ch = '_';
                            return n;
                          });
+
+TEST(KeyDecoder, CommonSequencesWithoutATerminalDescription) {
+  key_decoder d("no-such-terminal-type");
+  const std::string_view sent = "\x1b[A\x1bOP\x1b[1;2P\x1b[15~\x1b[3~\x7f";
+  d.push(sent.data(), sent.size());
+  d.decode();
+  std::string out;
+  while (d.has_key()) out.push_back(static_cast<char>(d.pop_key()));
+  EXPECT_EQ(out, std::string_view("\0\x48\0\x3b\0\x54\0\x3f\0\x53\b", 11));
+}
 
 TEST(KeyDecoder, EscapeAloneWaitsForTheRestThenCountsAsEsc) {
   key_decoder d("xterm");

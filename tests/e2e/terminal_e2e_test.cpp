@@ -9,27 +9,27 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
 
 const std::string demo = QOR_TERM_DEMO;
 
-// A fresh directory per test for the files the pane writes.
+// Each test in a fresh directory, where the pane starts and writes its
+// files.
 class TerminalE2E : public testing::Test {
  protected:
   void SetUp() override {
     if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
-    char dir_template[] = "/tmp/qor-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    dir = dir_template;
+    dir_ = std::make_unique<temp_dir>();
+    dir = dir_->path().string();
   }
-  void TearDown() override {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { dir_.reset(); }
 
   std::string file(const std::string& name) const { return dir + "/" + name; }
 
@@ -77,6 +77,7 @@ class TerminalE2E : public testing::Test {
 
   int pid() const { return std::atoi(read("pid").c_str()); }
 
+  std::unique_ptr<temp_dir> dir_;
   std::string dir;
 };
 
@@ -102,6 +103,20 @@ TEST_F(TerminalE2E, DrawsGlyphsInTruecolorAndEndsNormally) {
   EXPECT_TRUE(t.wait_for_colours("48;2;255;0;0")) << t.screen_with_colours();
   EXPECT_EQ(t.screen_with_colours().find("48;2;0;0;170"), std::string::npos);
 
+  t.send_keys({"q"});
+  expect_restored(t, 0);
+}
+
+TEST_F(TerminalE2E, IndexedColoursWithoutTruecolor) {
+  tmux_options o;
+  o.terminal = "xterm-256color";
+  o.environment = {{"COLORTERM", ""}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+  tmux_session t(wrapped("normal"), o);
+  ASSERT_TRUE(t.wait_for_text("READY"));
+  const std::string colours = t.screen_with_colours();
+  EXPECT_NE(colours.find("38;5;227"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("48;5;19"), std::string::npos);
+  EXPECT_EQ(colours.find("38;2;"), std::string::npos);
   t.send_keys({"q"});
   expect_restored(t, 0);
 }
@@ -195,6 +210,24 @@ INSTANTIATE_TEST_SUITE_P(FromOutside, TerminalSignals,
                          [](const testing::TestParamInfo<signal_case>& p) {
                            return std::string(sigabbrev_np(p.param.signal));
                          });
+
+TEST_F(TerminalE2E, StoppedFromOutsideGivesTheTerminalBackUntilContinued) {
+  tmux_session t(wrapped("normal shown " + shell_quote(file("pid"))));
+  ASSERT_TRUE(t.wait_for_text("READY"));
+  ASSERT_GT(pid(), 0);
+  ASSERT_EQ(kill(pid(), SIGTSTP), 0);
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.screen_text().find("before-marker") != std::string::npos;
+  })) << t.screen_text();
+  EXPECT_TRUE(t.cursor_visible());
+  ASSERT_EQ(kill(pid(), SIGCONT), 0);
+  ASSERT_TRUE(t.wait_for_text("READY")) << t.screen_text();
+  EXPECT_EQ(t.row(1), "QOR TERMINAL TEST normal");
+  t.send_keys({"x"});
+  ASSERT_TRUE(t.wait_for_text("KEYS: 78"));
+  t.send_keys({"q"});
+  expect_restored(t, 0);
+}
 
 TEST_F(TerminalE2E, CrashRestoresTheTerminal) {
   tmux_session t(wrapped("crash"));

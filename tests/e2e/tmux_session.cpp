@@ -116,7 +116,8 @@ tmux_session::~tmux_session() { tmux({"kill-server"}); }
 
 std::string tmux_session::tmux(const std::vector<std::string>& args,
                                int* status) const {
-  std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> argv = {"tmux",  "-u", "-L",
+                                   socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::string out;
   const int s = run_command(argv, &out, nullptr);

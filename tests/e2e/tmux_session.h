@@ -23,7 +23,7 @@ struct tmux_options {
 
 // How long a wait may take before a test gives up: generous, so a loaded
 // machine does not fail a test, and bounded, so a broken one cannot hang.
-inline constexpr std::chrono::milliseconds tmux_wait{8000};
+inline constexpr std::chrono::milliseconds tmux_wait{5000};
 
 class tmux_session {
  public:

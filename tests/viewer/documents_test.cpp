@@ -54,8 +54,7 @@ TEST(DocumentImages, SizesAndFixedCells) {
   EXPECT_EQ(text_at(s, 2, 67, 74), "QOR-1193");
   EXPECT_EQ(text_at(s, 3, 34, 46), "November 1993");
   // The group's name fills the middle box's centre, columns 31 to 50.
-  EXPECT_NE(char_at(s, 31, 2), ' ');
-  EXPECT_NE(char_at(s, 50, 2), ' ');
+  EXPECT_EQ(text_at(s, 2, 31, 50), "Quality Of Rendition");
   EXPECT_EQ(text_at(s, 2, 22, 30), std::string(9, ' '));
   EXPECT_EQ(text_at(s, 2, 51, 59), std::string(9, ' '));
   for (int c = 6; c <= 13; ++c) EXPECT_EQ(attr_at(s, c, 2), 0x0F);
@@ -273,6 +272,38 @@ TEST_F(documents, EscAbandonsTheRest) {
   EXPECT_EQ(text_at(last, 5, 1, 3), "L  ");
   for (int row = 6; row <= 22; ++row)
     EXPECT_EQ(text_at(last, row, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(current_screen(), before);
+}
+
+TEST_F(documents, AWindowLeftByEraseIsReplacedWhenTheViewEnds) {
+  start(50);
+  // ESC[0J leaves the output window at rows 1-25; the view still ends on
+  // the whole screen.
+  temp_dir::write("QOR-1193.NFO", "Top\r\n\x1b[0JAfter\r\n");
+  scenario sc({" "});
+  ASSERT_EQ(sc.run(show_news), 0);
+  EXPECT_EQ(console.win_top, 1);
+  EXPECT_EQ(console.win_bottom, 50);
+}
+
+TEST_F(documents, AShorterWindowLaysTheViewOutInIt) {
+  start(50);
+  const screen_copy before = current_screen();
+  // As an art file with ESC[0J leaves a 50-row screen: rows 1 to 25.
+  set_window(1, 1, 80, 25);
+  temp_dir::write("QOR-1193.SIT", "Sites\r\n");
+  scenario sc({" "});
+  ASSERT_EQ(sc.run(show_sites), 0);
+  ASSERT_EQ(sc.waits.size(), 1u);
+  const screen_copy& s = sc.waits[0];
+  EXPECT_EQ(text_at(s, 24, 29, 50), "QOR Distribution Sites");
+  EXPECT_EQ(char_at(s, 2, 23), 0xDA);
+  EXPECT_EQ(char_at(s, 2, 25), 0xC0);
+  EXPECT_EQ(text_at(s, 5, 1, 5), "Sites");
+  // Only the window is cleared: the rows below keep what they showed.
+  for (int row = 26; row <= 50; ++row)
+    EXPECT_EQ(text_at(s, row, 1, 80), text_at(before, row, 1, 80)) << row;
+  EXPECT_EQ(console.win_bottom, 25);
   EXPECT_EQ(current_screen(), before);
 }
 
