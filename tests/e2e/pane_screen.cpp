@@ -183,7 +183,8 @@ std::string cp437(std::string_view bytes) {
   std::string s;
   char buf[4];
   for (char b : bytes) {
-    const auto n = static_cast<std::size_t>(cp437_utf8(static_cast<uint8_t>(b), buf));
+    const auto n =
+        static_cast<std::size_t>(cp437_utf8(static_cast<uint8_t>(b), buf));
     s.append(buf, n);
   }
   return s;

@@ -1,13 +1,14 @@
 #include "program_e2e.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -70,15 +71,29 @@ void ProgramE2E::start(const std::string& program, const run_options& o) {
   ASSERT_TRUE(term().wait_until([&] { return program_pid() > 0; }));
 }
 
+std::string ProgramE2E::capture() const {
+  return session_->tmux(
+      {"capture-pane", "-p", "-e", "-N", "-t", session_->target()});
+}
+
 pane_screen ProgramE2E::screen() const {
-  return pane_screen::parse(session_->tmux(
-      {"capture-pane", "-p", "-e", "-N", "-t", session_->target()}));
+  // A frame can reach tmux in pieces: the screen counts once it holds
+  // still for a moment.
+  std::string last = capture();
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    std::string now = capture();
+    if (now == last) break;
+    last = std::move(now);
+  }
+  return pane_screen::parse(last);
 }
 
 bool ProgramE2E::wait_screen(
     const std::function<bool(const pane_screen&)>& check,
     std::chrono::milliseconds timeout) const {
-  return session_->wait_until([&] { return check(screen()); }, timeout);
+  return session_->wait_until(
+      [&] { return check(pane_screen::parse(capture())); }, timeout);
 }
 
 bool ProgramE2E::wait_text(const std::string& text,
@@ -163,7 +178,9 @@ void ProgramE2E::expect_restored(int status, const std::string& message) {
       "before-marker\n" + (message.empty() ? "" : message + "\n") +
       "status=" + std::to_string(status) + "\nafter-marker";
   EXPECT_NE(text.find(expected), std::string::npos)
-      << "expected\n" << expected << "\non screen\n" << text;
+      << "expected\n"
+      << expected << "\non screen\n"
+      << text;
   EXPECT_EQ(text.find("before-marker"), 0u) << text;
   const std::string before = read_file(scratch("before"));
   EXPECT_FALSE(before.empty());

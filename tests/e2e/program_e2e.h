@@ -40,6 +40,7 @@ class ProgramE2E : public testing::Test {
   void start(const std::string& program, const run_options& options = {});
   tmux_session& term() { return *session_; }
 
+  // The screen once it holds still.
   pane_screen screen() const;
   // Polls the screen until check holds; false after the bounded wait.
   bool wait_screen(const std::function<bool(const pane_screen&)>& check,
@@ -77,11 +78,12 @@ class ProgramE2E : public testing::Test {
 
   static bool running_as_root();
 
-  std::string dir;   // scratch of the test
-  std::string work;  // the program's current directory
+  std::string dir;        // scratch of the test
+  std::string work;       // the program's current directory
   std::string own_title;  // the pane title set before the program
 
  private:
+  std::string capture() const;
   std::string scratch(const std::string& name) const;
   std::unique_ptr<tmux_session> session_;
 };

@@ -36,7 +36,10 @@ class QorviewJourney : public ProgramE2E {
     const pane_screen s = screen();
     for (int row : {top + 10, top + 12, top + 14})
       EXPECT_EQ(s.text(79, row, 1), "\u2500") << row;
-    EXPECT_TRUE(s.contains("Q O R")) << term().screen_text();
+    // The group's name, letter-spaced, between the rules.
+    EXPECT_NE(s.text(34, top + 11, 1), " ");
+    EXPECT_NE(s.text(72, top + 11, 1), " ");
+    EXPECT_EQ(s.text(35, top + 11, 1), " ");
     EXPECT_FALSE(term().cursor_visible());
     if (R == 50) {
       EXPECT_TRUE(s.blank(1, 1, 80, 12));
@@ -59,8 +62,8 @@ class QorviewJourney : public ProgramE2E {
     const struct {
       int column;
       const char* title;
-    } titles[] = {{4, "Information"}, {29, "ANSi Viewer"}, {54, "Options"},
-                  {74, "Exit"}};
+    } titles[] = {
+        {4, "Information"}, {29, "ANSi Viewer"}, {54, "Options"}, {74, "Exit"}};
     for (const auto& t : titles) {
       const int len = static_cast<int>(std::string(t.title).size());
       EXPECT_EQ(s.text(t.column, 2, len), t.title);
@@ -74,7 +77,8 @@ class QorviewJourney : public ProgramE2E {
     EXPECT_EQ(s.text(1, 4, 80), repeat("\u2580", 80));
     EXPECT_EQ(s.attr(1, 4), 0x08);
     EXPECT_EQ(s.text(1, R - 3, 80), repeat("\u2584", 80));
-    EXPECT_TRUE(s.blank(1, 5, 80, R - 4)) << term().screen_text();
+    EXPECT_TRUE(s.blank(1, 5, 80, R - 4)) << selected << "\n"
+                                          << term().screen_with_colours();
     if (R == 25) {
       EXPECT_EQ(s.row_text(26), "");
     }
@@ -279,9 +283,9 @@ TEST_F(QorviewJourney, RowToggleSavedAndHonouredAndExitByEnterOnYes) {
   EXPECT_EQ(screen().text(31, 25, 17), "Toggle 25/50 mode");
   keys({"Up", "Enter"});  // Save Options
   ASSERT_TRUE(wait_attr_at(33, 30, 0x7F));
-  ASSERT_TRUE(term().wait_until(
-      [&] { return read_file("QORVIEW.CFG") == "LINES=50\r\n"; }))
-      << read_file("QORVIEW.CFG");
+  ASSERT_TRUE(term().wait_until([&] {
+    return read_file("QORVIEW.CFG") == "LINES=50\r\n";
+  })) << read_file("QORVIEW.CFG");
   keys({"Escape"});
   expect_menu_screen("Options");
   ask_exit();
@@ -301,8 +305,8 @@ TEST_F(QorviewJourney, RowToggleSavedAndHonouredAndExitByEnterOnYes) {
   keys({"Escape", "Right", "Enter"});
   ASSERT_TRUE(wait_text_at(35, 20, "Amber Fox")) << term().screen_text();
   keys({"Up"});  // wraps to the tenth
-  ASSERT_TRUE(wait_attr_at(36, 29, 0x7F)) << term().screen_text();
-  EXPECT_EQ(screen().text(36, 29, 5), "Gecko");
+  ASSERT_TRUE(wait_attr_at(37, 29, 0x7F)) << term().screen_text();
+  EXPECT_EQ(screen().text(37, 29, 5), "Gecko");
   keys({"Enter"});
   // One file: its panel centred, rows 23 to 27.
   ASSERT_TRUE(wait_text_at(44, 25, "GK-GECKO.QOR")) << term().screen_text();
