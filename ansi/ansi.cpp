@@ -336,8 +336,9 @@ void run_command(uint8_t b) {
   ansi_state.pending_seq.clear();
 }
 
-// Everything but a plain character in the idle state.
-void collect(uint8_t b) {
+// Everything but a plain character in the idle state. Kept out of line so
+// that the plain character's path saves no registers.
+[[gnu::noinline]] void collect(uint8_t b) {
   short_string& p = ansi_state.pending_seq;
   const char ch = static_cast<char>(b);
   const std::string_view byte_text(&ch, 1);
