@@ -177,19 +177,29 @@ void show_file(benchmark::State& state, const input* in) {
                           static_cast<int64_t>(in->bytes.size()));
 }
 
-// Keeps each run's MB/s for the ratio table.
+// Keeps each run's MB/s for the ratio table; with repetitions, the median.
 class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> mb_per_s;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       const auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end() && !r.error_occurred)
-        mb_per_s[r.benchmark_name()] = it->second.value / 1e6;
+      if (it == r.counters.end() || r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+        continue;
+      mb_per_s[r.run_name.str()] = it->second.value / 1e6;
     }
     ConsoleReporter::ReportRuns(runs);
   }
 };
+
+// One figure and its ratio to ours, or "-" where the run was filtered out.
+void print_pair(double ours, double theirs) {
+  if (theirs > 0)
+    std::printf(" %10.1f %6.1fx", theirs, ours / theirs);
+  else
+    std::printf(" %10s %7s", "-", "");
+}
 
 void print_ratios(const ratio_reporter& r) {
   auto get = [&](const std::string& name) {
@@ -198,31 +208,34 @@ void print_ratios(const ratio_reporter& r) {
   };
   std::printf("\n%-16s %10s %10s %7s %10s %7s %10s\n", "input (MB/s)", "ansi",
               "vterm", "ratio", "vterm_utf8", "ratio", "pager");
-  double total_bytes = 0, ansi_time = 0, vterm_time = 0, utf8_time = 0;
+  // Totals over the files: time for all their bytes, per renderer.
+  double total = 0, ansi_time = 0, vterm_time = 0, utf8_time = 0;
+  bool all_measured = true;
   for (const input& in : inputs) {
     const double a = get("ansi/" + in.name);
+    if (a == 0) continue;
     const double v = get("vterm/" + in.name);
     const double u = get("vterm_utf8/" + in.name);
     const double p = get("pager/" + in.name);
-    if (a == 0 || v == 0 || u == 0) continue;
-    std::printf("%-16s %10.1f %10.1f %6.1fx %10.1f %6.1fx", in.name.c_str(), a,
-                v, a / v, u, a / u);
+    std::printf("%-16s %10.1f", in.name.c_str(), a);
+    print_pair(a, v);
+    print_pair(a, u);
     if (p > 0)
       std::printf(" %10.1f\n", p);
     else
       std::printf(" %10s\n", "-");
     if (!in.is_file) continue;
     const double mb = static_cast<double>(in.bytes.size()) / 1e6;
-    total_bytes += mb;
+    total += mb;
     ansi_time += mb / a;
-    vterm_time += mb / v;
-    utf8_time += mb / u;
+    vterm_time += v > 0 ? mb / v : 0;
+    utf8_time += u > 0 ? mb / u : 0;
+    all_measured = all_measured && v > 0 && u > 0;
   }
-  if (total_bytes > 0)
+  if (total > 0 && all_measured)
     std::printf("%-16s %10.1f %10.1f %6.1fx %10.1f %6.1fx\n", "all files",
-                total_bytes / ansi_time, total_bytes / vterm_time,
-                vterm_time / ansi_time, total_bytes / utf8_time,
-                utf8_time / ansi_time);
+                total / ansi_time, total / vterm_time, vterm_time / ansi_time,
+                total / utf8_time, utf8_time / ansi_time);
 }
 
 void add_input(std::string name, std::string bytes, bool is_file) {
