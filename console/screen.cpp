@@ -74,6 +74,10 @@ void reset_console() {
   std::memset(saved_palette, 0, sizeof saved_palette);
 }
 
+// A program finds the console as a freshly started PC leaves it, whichever
+// host runs it: the terminal host starts from this state too.
+[[maybe_unused]] const bool console_started = (reset_console(), true);
+
 void set_text_mode(int rows) {
   console.rows = rows > 25 ? 50 : 25;
   for (int i = 0; i < cell_buffer_size; i += 2) {

@@ -43,4 +43,7 @@ struct short_string {
   friend constexpr bool operator==(const short_string& a, std::string_view b) {
     return a.view() == b;
   }
+  friend constexpr bool operator==(const short_string& a, const char* b) {
+    return a.view() == std::string_view(b);
+  }
 };

@@ -26,6 +26,9 @@ struct answer_fields {
 extern answer_fields form_answers;
 
 inline constexpr int answer_count = 13;
+// Fields 1 to 11 have a line of their own in the file; 12 and 13 go out
+// together in its free-text block.
+inline constexpr int answer_line_count = 11;
 
 struct answer_slot {
   short_string answer_fields::*field;

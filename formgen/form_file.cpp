@@ -27,13 +27,13 @@ constexpr std::string_view header_25[] = {
     " ",
 };
 
-constexpr std::string_view labels_50[11] = {
+constexpr std::string_view labels_50[answer_line_count] = {
     "System Name      : ", "BBS Software     : ",  "BBS Registered?   : ",
     "Sysops Handle   : ",  "Cosysop(s)        : ", "BBS Number       : ",
     "Supported Bauds  : ", "Storage          : ",  "Networks Carried : ",
     "Affiliations     : ", "LD Caller Bonuses: ",
 };
-constexpr std::string_view labels_25[11] = {
+constexpr std::string_view labels_25[answer_line_count] = {
     "System Name            : ", "BBS Software           : ",
     "BBS REgistered?        : ", "Sysops Handle         : ",
     "Cosysops               : ", "BBS #                  : ",
@@ -76,7 +76,7 @@ void create(form_layout layout) {
 }
 
 void write_answer_line(int field) {
-  if (field < 1 || field > 11) return;
+  if (field < 1 || field > answer_line_count) return;
   const std::string_view* labels =
       file_layout == form_layout::rows_50 ? labels_50 : labels_25;
   write_line(labels[field - 1], stored_text(field));

@@ -12,7 +12,7 @@ namespace form_file {
 
 // Creates or empties the file and writes the layout's header.
 void create(form_layout layout);
-// Writes the line of field 1 to 11 (table order) from form_answers.
+// Writes the line of field 1 to answer_line_count from form_answers.
 void write_answer_line(int field);
 // Writes the free-text block (fields 12 and 13) and closes the file.
 void finish();

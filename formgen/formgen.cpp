@@ -62,7 +62,7 @@ void answer_sequence(form_layout layout) {
     const answer_slot& slot = answer_table[i];
     form_answers.*slot.field =
         read_answer(slot.column, answer_row(slot, layout), slot.capacity);
-    if (i < 11) form_file::write_answer_line(i + 1);
+    if (i < answer_line_count) form_file::write_answer_line(i + 1);
   }
   form_file::finish();
 }

@@ -3,9 +3,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "ansi/ansi.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "help_image.h"
+#include "viewer/documents.h"
+#include "viewer/gallery.h"
 #include "viewer/menus.h"
 #include "viewer/saved_screen.h"
 #include "viewer/startup.h"
@@ -26,7 +29,6 @@ constexpr uint8_t scan_left = 0x4B;
 constexpr uint8_t scan_right = 0x4D;
 
 constexpr uint8_t information_menu = 1;
-constexpr uint8_t viewer_menu = 2;
 constexpr uint8_t options_menu = 3;
 constexpr uint8_t exit_menu = 4;
 constexpr uint8_t first_item = 4;
@@ -34,9 +36,10 @@ constexpr uint8_t first_item = 4;
 using item_action = void (*)();
 
 // What Enter runs on an open menu, by item from first_item on; nullptr is
-// an item without an action. The pack documents come with the document
-// viewer; the four MOD and generator items have no action at all.
-constexpr item_action information_actions[] = {nullptr, nullptr, nullptr};
+// an item without an action. The four MOD and generator items have no
+// action at all.
+constexpr item_action information_actions[] = {show_news, show_member_list,
+                                               show_sites};
 constexpr item_action options_actions[] = {toggle_rows, nullptr, nullptr,
                                            nullptr,     nullptr, save_options};
 
@@ -60,16 +63,10 @@ void move_selection(int step) {
   set_state(cur_menu, selected);
 }
 
-void run_gallery() {
-  // Until the gallery is part of the viewer, opening it ends as an Esc in
-  // its artist picker would.
-  last_key = key_esc;
-}
-
 void open_current_menu() {
   set_state(cur_menu, open);
   if (menu_bar[cur_menu].title.view() == "ANSi Viewer") {
-    run_gallery();
+    open_gallery(last_key);
     clear_work_area();
     if (last_key == scan_right) {
       move_selection(+1);
@@ -156,7 +153,7 @@ void on_escape() {
 }  // namespace
 
 void run_menus() {
-  // ansi_init() joins here with the interpreter.
+  ansi_init();
   init_menu_bar();
   draw_frame();
   set_state(cur_menu, selected);

@@ -8,6 +8,7 @@
 #include "console/screen_helpers.h"
 #include "intro_image.h"
 #include "viewer/command_loop.h"
+#include "viewer/gallery.h"
 #include "viewer/menus.h"
 #include "viewer/saved_screen.h"
 
@@ -133,5 +134,6 @@ void exit_viewer() {
 void reset_viewer() {
   reset_menus();
   reset_command_loop();
+  reset_gallery();
   std::memset(saved_screen, 0, sizeof saved_screen);
 }

@@ -132,6 +132,7 @@ TEST_F(Helpers, UpperCasing) {
     EXPECT_EQ(upper_char(static_cast<uint8_t>(c)), c);
   }
   EXPECT_EQ(upper_text(std::string(300, 'q')).size(), 255u);
+  EXPECT_TRUE(upper_text("lines=") == "LINES=");
 }
 
 }  // namespace

@@ -230,6 +230,30 @@ TEST(Answers, TwentyCharactersForRegisteredStoreFifteenAndShowTwenty) {
   }
 }
 
+TEST(Answers, KeysWithoutACharacterTypedInsideAnAnswerLeaveNoTrace) {
+  for (bool rows_50 : {true, false}) {
+    temp_dir dir;
+    reset_console();
+    answer_list typed;
+    typed[0] = "Bl\0\x48ue\0\x4B\0\x3B Moon"s;
+    typed[9] = "\0\x50\0\x4D"s;
+    answer_list stored;
+    stored[0] = "Blue Moon";
+    watched_host w(run_keys(rows_50 ? 'y' : 'n', typed));
+    screens_at_reads s;
+    s.hook(w);
+    ASSERT_EQ(w.run(), 0);
+    EXPECT_EQ(temp_dir::read(form_file_name), expected_file(rows_50, stored));
+    // At the next answer's first read the field shows only the characters.
+    const auto& screen = s.at[2 + typed[0].size() + 1];
+    const int row = rows_50 ? 24 : 2;
+    std::string shown;
+    for (int x = 19; x < 19 + 10; ++x)
+      shown.push_back(static_cast<char>(screen[((row - 1) * 80 + x - 1) * 2]));
+    EXPECT_EQ(shown, "Blue Moon\xF9");
+  }
+}
+
 TEST(Answers, EchoUsesTheStartAttributeAndNothingChangesIt) {
   temp_dir dir;
   reset_console();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ansi/ansi_state.h"
 #include "help_image.h"
 #include "support/temp_dir.h"
 #include "viewer/menus.h"
@@ -146,6 +147,20 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+TEST(RunMenus, PutsTheInterpreterInItsInitialState) {
+  temp_dir dir;
+  fresh_start();
+  ansi_state.pending_seq = "\x1B[1;3";
+  ansi_state.saved_row = 7;
+  ansi_state.bold = true;
+  ansi_state.fg = 12;
+  viewer_run run("x");
+  EXPECT_TRUE(ansi_state.pending_seq.empty());
+  EXPECT_EQ(ansi_state.saved_row, -1);
+  EXPECT_FALSE(ansi_state.bold);
+  EXPECT_EQ(ansi_state.fg, 7);
+}
 
 TEST(ExitQuestion, StartsOnNoAndLeftOrRightSwitch) {
   temp_dir dir;

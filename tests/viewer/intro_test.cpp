@@ -47,7 +47,7 @@ TEST(Intro, ImageHoldsTheGroupAndThePack) {
   auto attr = [](int column, int row) {
     return intro_image[((row - 1) * 80 + column - 1) * 2 + 1];
   };
-  EXPECT_EQ(text(34, 12, 5), "Q O R");
+  EXPECT_EQ(text(34, 12, 39), "Q U A L I T Y   O F   R E N D I T I O N");
   EXPECT_NE(text(72, 12, 1), " ");
   EXPECT_EQ(text(37, 14, 32), "the November 1993 pack: QOR-1193");
   for (int row : {11, 13, 15}) {

@@ -1,0 +1,46 @@
+// Turns what a terminal sends for a key press into the bytes a PC keyboard
+// read yields: a character as its code page 437 byte, a key without one as 0
+// and its scan code. Ctrl-C is Ctrl-Break: it raises the break request and
+// yields nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct TermKey;
+
+class key_decoder {
+ public:
+  // term names the terminal type whose key sequences to know (TERM); the
+  // common CSI and SS3 forms are known whatever it is.
+  explicit key_decoder(const char* term);
+  ~key_decoder();
+  key_decoder(const key_decoder&) = delete;
+  key_decoder& operator=(const key_decoder&) = delete;
+
+  // Hands the decoder terminal input; returns how many bytes it took (its
+  // buffer is bounded: feed the rest after decode).
+  std::size_t push(const char* bytes, std::size_t n);
+  // Decodes every complete key into the queue. Returns true when the input
+  // ends in what may be the start of a longer sequence (Esc alone): if no
+  // more input comes within wait_ms(), call decode_pending.
+  bool decode();
+  // Takes what is still buffered as keys typed on their own.
+  void decode_pending();
+  int wait_ms() const;
+
+  bool has_key() const { return count_ != 0; }
+  uint8_t pop_key();
+  // Queue space left, in PC bytes; a terminal key yields at most two.
+  std::size_t free_space() const { return queue_size - count_; }
+  static constexpr std::size_t queue_size = 512;
+
+ private:
+  void put(uint8_t b);
+  void take(const void* decoded);  // a TermKeyKey
+
+  TermKey* tk_;
+  uint8_t queue_[queue_size];
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};

@@ -1,0 +1,375 @@
+#include "console/terminal_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/cp437.h"
+
+namespace {
+
+struct glyph_bytes {
+  uint8_t length;
+  char bytes[3];
+};
+
+// UTF-8 of every character's glyph, worked out once.
+struct glyph_table {
+  glyph_bytes g[256];
+  glyph_table() {
+    for (int c = 0; c < 256; ++c)
+      g[c].length =
+          static_cast<uint8_t>(cp437_utf8(static_cast<uint8_t>(c), g[c].bytes));
+  }
+};
+
+const glyph_table& glyphs() {
+  static const glyph_table table;
+  return table;
+}
+
+char* put(char* p, const char* s) {
+  while (*s) *p++ = *s++;
+  return p;
+}
+
+char* put_number(char* p, unsigned v) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n) *p++ = digits[--n];
+  return p;
+}
+
+int digit_count(unsigned v) {
+  int n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// Bytes of the cursor position sequence to 0-based (x, y).
+int position_cost(int x, int y) {
+  return x == 0 ? 3 + digit_count(y + 1)
+                : 4 + digit_count(y + 1) + digit_count(x + 1);
+}
+
+char* put_position(char* p, int x, int y) {
+  p = put(p, "\x1b[");
+  p = put_number(p, static_cast<unsigned>(y + 1));
+  if (x != 0) {
+    *p++ = ';';
+    p = put_number(p, static_cast<unsigned>(x + 1));
+  }
+  *p++ = 'H';
+  return p;
+}
+
+// A cell as the frame compares it: glyph, blink, resolved colours.
+constexpr uint64_t cell_key(uint8_t ch, uint64_t looks) {
+  return ch | looks << 8;
+}
+// Blink in bit 0, foreground in bits 1-24, background in bits 25-48.
+constexpr uint64_t looks_key(bool blink, uint32_t fg, uint32_t bg) {
+  return uint64_t{blink} | uint64_t{fg} << 1 | uint64_t{bg} << 25;
+}
+constexpr uint32_t looks_fg(uint64_t k) { return (k >> 1) & 0xFFFFFF; }
+constexpr uint32_t looks_bg(uint64_t k) { return (k >> 25) & 0xFFFFFF; }
+constexpr bool looks_blink(uint64_t k) { return k & 1; }
+
+// The 16 text colours as a PC shows them with its standard registers.
+constexpr uint8_t standard_rgb[16][3] = {
+    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+    {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+    {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+};
+// PC colour number to ANSI colour number (red and blue swap places).
+constexpr uint8_t pc_to_ansi[16] = {0, 4,  2,  6,  1, 5,  3,  7,
+                                    8, 12, 10, 14, 9, 13, 11, 15};
+
+int distance(int r1, int g1, int b1, int r2, int g2, int b2) {
+  return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
+}
+
+constexpr int cube_level[6] = {0, 95, 135, 175, 215, 255};
+
+int nearest_cube_step(int v) {
+  int best = 0;
+  for (int i = 1; i < 6; ++i)
+    if (std::abs(cube_level[i] - v) < std::abs(cube_level[best] - v)) best = i;
+  return best;
+}
+
+}  // namespace
+
+colour_depth colour_depth_for(const char* colorterm, const char* term) {
+  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 ||
+                    std::strcmp(colorterm, "24bit") == 0))
+    return colour_depth::truecolor;
+  if (term && std::strstr(term, "256color")) return colour_depth::indexed256;
+  return colour_depth::basic16;
+}
+
+int nearest_256(int red, int green, int blue) {
+  const int r = nearest_cube_step(red), g = nearest_cube_step(green),
+            b = nearest_cube_step(blue);
+  const int cube = 16 + 36 * r + 6 * g + b;
+  const int cube_d =
+      distance(red, green, blue, cube_level[r], cube_level[g], cube_level[b]);
+  int best_grey = 0, grey_d = -1;
+  for (int k = 0; k < 24; ++k) {
+    const int v = 8 + 10 * k;
+    const int d = distance(red, green, blue, v, v, v);
+    if (grey_d < 0 || d < grey_d) {
+      grey_d = d;
+      best_grey = k;
+    }
+  }
+  return grey_d < cube_d ? 232 + best_grey : cube;
+}
+
+int nearest_16(int red, int green, int blue) {
+  int best = 0, best_d = -1;
+  for (int c = 0; c < 16; ++c) {
+    const int d = distance(red, green, blue, standard_rgb[c][0],
+                           standard_rgb[c][1], standard_rgb[c][2]);
+    if (best_d < 0 || d < best_d) {
+      best_d = d;
+      best = c;
+    }
+  }
+  return pc_to_ansi[best];
+}
+
+void frame_renderer::resize(int columns, int rows) {
+  term_columns_ = std::max(columns, 0);
+  term_rows_ = std::max(rows, 0);
+  full_ = true;
+}
+
+namespace {
+
+uint32_t resolve(colour_depth depth, const uint8_t (&rgb6)[3]) {
+  const int r = rgb6[0] * 255 / 63, g = rgb6[1] * 255 / 63,
+            b = rgb6[2] * 255 / 63;
+  switch (depth) {
+    case colour_depth::truecolor:
+      return static_cast<uint32_t>(r << 16 | g << 8 | b);
+    case colour_depth::indexed256:
+      return static_cast<uint32_t>(nearest_256(r, g, b));
+    case colour_depth::basic16:
+      break;
+  }
+  return static_cast<uint32_t>(nearest_16(r, g, b));
+}
+
+char* put_colour(char* p, colour_depth depth, bool background, uint32_t c) {
+  switch (depth) {
+    case colour_depth::truecolor:
+      p = put(p, background ? "48;2;" : "38;2;");
+      p = put_number(p, c >> 16);
+      *p++ = ';';
+      p = put_number(p, (c >> 8) & 0xFF);
+      *p++ = ';';
+      return put_number(p, c & 0xFF);
+    case colour_depth::indexed256:
+      p = put(p, background ? "48;5;" : "38;5;");
+      return put_number(p, c);
+    case colour_depth::basic16:
+      break;
+  }
+  if (c < 8) {
+    *p++ = background ? '4' : '3';
+  } else {
+    p = put(p, background ? "10" : "9");
+    c -= 8;
+  }
+  *p++ = static_cast<char>('0' + c);
+  return p;
+}
+
+}  // namespace
+
+std::size_t frame_renderer::render(const console_state& model, char* out) {
+  const glyph_bytes* const glyph = glyphs().g;
+  char* p = out;
+  const int rows = model.rows == max_screen_rows ? max_screen_rows : 25;
+  if (rows != model_rows_) {
+    model_rows_ = rows;
+    full_ = true;  // a mode change clears the screen anyway
+  }
+  const bool too_small = term_columns_ < screen_columns || term_rows_ < rows;
+  const int shown_rows =
+      std::max(0, std::min(rows, too_small ? term_rows_ - 1 : term_rows_));
+  const int shown_columns = std::min(screen_columns, term_columns_);
+
+  p = put(p, "\x1b[?2026h");
+  char* const body = p;
+  if (full_) {
+    full_ = false;
+    p = put(p, "\x1b[0m\x1b[2J");
+    std::fill(std::begin(shown_), std::end(shown_), unknown_cell);
+    sgr_known_ = false;
+    cursor_x_ = cursor_y_ = -1;
+    cursor_visible_ = -1;
+    if (too_small && term_rows_ > 0 && term_columns_ > 0) {
+      // The size needed, on the terminal's last line, where no cell goes.
+      char notice[48] = "Terminal too small: 80x";
+      char* n =
+          put_number(notice + std::strlen(notice), static_cast<unsigned>(rows));
+      n = put(n, " needed");
+      p = put_position(p, 0, term_rows_ - 1);
+      p = put(p, "\x1b[7m");
+      const int length = std::min(static_cast<int>(n - notice), term_columns_);
+      std::memcpy(p, notice, static_cast<std::size_t>(length));
+      p += length;
+      p = put(p, "\x1b[0m");
+    }
+  }
+
+  uint32_t fg[16], bg[8];
+  for (int c = 0; c < 16; ++c)
+    fg[c] = resolve(depth_, model.palette[text_colour_register[c]]);
+  for (int c = 0; c < 8; ++c) bg[c] = fg[c];
+
+  for (int y = 0; y < shown_rows; ++y) {
+    const uint8_t* const row = model.cells + y * screen_columns * 2;
+    uint64_t* const shown = shown_ + y * screen_columns;
+    for (int x = 0; x < shown_columns; ++x) {
+      const uint8_t ch = row[2 * x], attr = row[2 * x + 1];
+      const uint64_t looks =
+          looks_key(attr & 0x80, fg[attr & 15], bg[(attr >> 4) & 7]);
+      const uint64_t key = cell_key(ch, looks);
+      if (shown[x] == key) continue;
+
+      // Get the terminal cursor to x, y the cheapest way.
+      if (cursor_y_ != y || cursor_x_ != x) {
+        int best = position_cost(x, y);
+        enum {
+          by_position,
+          by_return,
+          by_forward,
+          by_rewrite
+        } how = by_position;
+        if (x == 0 && cursor_y_ >= 0 && y >= cursor_y_ &&
+            1 + (y - cursor_y_) < best) {
+          best = 1 + (y - cursor_y_);
+          how = by_return;
+        }
+        if (cursor_y_ == y && cursor_x_ >= 0 && x > cursor_x_) {
+          const int gap = x - cursor_x_;
+          const int forward = gap == 1 ? 3 : 3 + digit_count(gap);
+          if (forward < best) {
+            best = forward;
+            how = by_forward;
+          }
+          // Cells in between were skipped as unchanged: writing them again
+          // is cheaper than a move when they share the current colours.
+          if (sgr_known_ && gap <= 8) {
+            int rewrite = 0;
+            for (int g = cursor_x_; g < x && rewrite < best; ++g) {
+              if (shown[g] == unknown_cell || (shown[g] >> 8) != sgr_) {
+                rewrite = best;
+                break;
+              }
+              rewrite += glyph[shown[g] & 0xFF].length;
+            }
+            if (rewrite < best) {
+              best = rewrite;
+              how = by_rewrite;
+            }
+          }
+        }
+        switch (how) {
+          case by_position:
+            p = put_position(p, x, y);
+            break;
+          case by_return:
+            *p++ = '\r';
+            for (int i = cursor_y_; i < y; ++i) *p++ = '\n';
+            break;
+          case by_forward:
+            p = put(p, "\x1b[");
+            if (x - cursor_x_ > 1)
+              p = put_number(p, static_cast<unsigned>(x - cursor_x_));
+            *p++ = 'C';
+            break;
+          case by_rewrite:
+            for (int g = cursor_x_; g < x; ++g) {
+              const glyph_bytes& b = glyph[shown[g] & 0xFF];
+              for (int i = 0; i < b.length; ++i) *p++ = b.bytes[i];
+            }
+            break;
+        }
+      }
+
+      if (!sgr_known_ || looks != sgr_) {
+        p = put(p, "\x1b[");
+        const bool all = !sgr_known_;
+        if (all) p = put(p, "0;");
+        bool first = true;
+        auto separate = [&] {
+          if (!first) *p++ = ';';
+          first = false;
+        };
+        if (all || looks_fg(looks) != looks_fg(sgr_)) {
+          separate();
+          p = put_colour(p, depth_, false, looks_fg(looks));
+        }
+        if (all || looks_bg(looks) != looks_bg(sgr_)) {
+          separate();
+          p = put_colour(p, depth_, true, looks_bg(looks));
+        }
+        if (all ? looks_blink(looks)
+                : looks_blink(looks) != looks_blink(sgr_)) {
+          separate();
+          p = put(p, looks_blink(looks) ? "5" : "25");
+        }
+        *p++ = 'm';
+        sgr_ = looks;
+        sgr_known_ = true;
+      }
+
+      const glyph_bytes& b = glyph[ch];
+      for (int i = 0; i < b.length; ++i) *p++ = b.bytes[i];
+      shown[x] = key;
+      cursor_y_ = y;
+      // Without autowrap the cursor stays in the last column; do not
+      // count on which.
+      cursor_x_ = x + 1 < term_columns_ ? x + 1 : -1;
+    }
+  }
+
+  // The cursor: hidden when its first scan line is after its last.
+  const uint8_t shape = model.cursor_shape;
+  const int cx = model.cur_x - 1, cy = model.cur_y - 1;
+  const bool visible = (shape >> 4) <= (shape & 15) && cx >= 0 &&
+                       cx < shown_columns && cy >= 0 && cy < shown_rows;
+  if (visible) {
+    if (cursor_x_ != cx || cursor_y_ != cy) {
+      if (cx == 0 && cursor_y_ == cy) {
+        *p++ = '\r';
+      } else {
+        p = put_position(p, cx, cy);
+      }
+      cursor_x_ = cx;
+      cursor_y_ = cy;
+    }
+    if (cursor_visible_ != 1) {
+      p = put(p, "\x1b[?25h\x1b[3 q");  // shown, as a blinking underline
+      cursor_visible_ = 1;
+    }
+  } else if (cursor_visible_ != 0) {
+    p = put(p, "\x1b[?25l");
+    cursor_visible_ = 0;
+  }
+
+  if (p == body) return 0;
+  p = put(p, "\x1b[?2026l");
+  return static_cast<std::size_t>(p - out);
+}

@@ -1,0 +1,340 @@
+#include "console/terminal_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "console/cp437.h"
+#include "console/host.h"
+#include "console/key_decoder.h"
+#include "console/screen.h"
+#include "console/terminal_frame.h"
+
+namespace {
+
+// Everything here is reached from signal handlers too: plain globals set up
+// before the handlers go in.
+struct termios user_termios;
+volatile sig_atomic_t program_mode = 0;  // raw, alternate screen
+volatile sig_atomic_t resized = 1;       // the next frame asks the size
+int wake_read = -1, wake_write = -1;     // wakes a blocked key read
+
+// Writes all of s, retrying what signals and a busy terminal interrupt.
+// Async-signal-safe.
+bool write_all(const char* s, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(STDOUT_FILENO, s, n);
+    if (w > 0) {
+      s += w;
+      n -= static_cast<std::size_t>(w);
+    } else if (w < 0 && errno == EAGAIN) {
+      pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, 100);
+    } else if (w < 0 && errno != EINTR) {
+      return false;  // the terminal is gone
+    }
+  }
+  return true;
+}
+
+template <std::size_t n>
+bool write_all(const char (&s)[n]) {
+  return write_all(s, n - 1);
+}
+
+// What the program's terminal looks like; leave_program_mode undoes it line
+// by line, in the opposite order.
+constexpr char enter_bytes[] =
+    "\x1b[?1049h"  // alternate screen, saving the user's cursor
+    "\x1b[?7l"     // no autowrap: the last column never scrolls
+    "\x1b[?25l";   // cursor hidden until a frame places it
+
+constexpr char leave_bytes[] =
+    "\x18"         // cancels a sequence a signal cut short
+    "\x1b[?2026l"  // ends a synchronized update cut short
+    "\x1b[0m"      // default attributes
+    "\x1b[H"       // home and
+    "\x1b[2J"      // clear: a terminal resized meanwhile has nothing of
+                   // ours to carry into the user's screen
+    "\x1b[0 q"     // the user's cursor style
+    "\x1b[?25h"    // cursor visible
+    "\x1b[?7h"     // autowrap back
+    "\x1b[?1049l"  // normal screen, the user's cursor where it was
+    "\x1b[0m";     // and attributes reset there too
+
+void enter_program_mode() {
+  struct termios raw = user_termios;
+  // Every key arrives as bytes at once: no echo, no line editing, no
+  // signals from Ctrl-C or Ctrl-Z, no flow control, no output processing.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP |
+                                        INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  program_mode = 1;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  write_all(enter_bytes);
+  resized = 1;  // redraw everything
+}
+
+// Async-signal-safe; does nothing when the terminal is the user's already.
+void leave_program_mode() {
+  if (!program_mode) return;
+  program_mode = 0;
+  write_all(leave_bytes);
+  // Flush: keys typed ahead do not spill into the shell.
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &user_termios);
+}
+
+// Termination and crash signals: give the user's terminal back, then let
+// the signal do what it would have done (SA_RESETHAND put the default back;
+// the signal is blocked until the handler returns).
+void on_ending_signal(int sig) {
+  const int saved_errno = errno;
+  leave_program_mode();
+  raise(sig);
+  errno = saved_errno;
+}
+
+// A stop from outside (Ctrl-Z arrives as a key): the user's terminal while
+// stopped, ours again after.
+void on_stop_signal(int) {
+  const int saved_errno = errno;
+  const bool was = program_mode;
+  leave_program_mode();
+  raise(SIGSTOP);
+  if (was) enter_program_mode();
+  errno = saved_errno;
+  if (wake_write >= 0) (void)!write(wake_write, "c", 1);
+}
+
+void on_resize(int) {
+  const int saved_errno = errno;
+  resized = 1;
+  if (wake_write >= 0) (void)!write(wake_write, "w", 1);
+  errno = saved_errno;
+}
+
+void install_handlers() {
+  struct sigaction sa = {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = on_ending_signal;
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
+                  SIGILL, SIGABRT})
+    sigaction(sig, &sa, nullptr);
+  sa.sa_flags = SA_RESTART;
+  sa.sa_handler = on_stop_signal;
+  sigaction(SIGTSTP, &sa, nullptr);
+  sa.sa_handler = on_resize;
+  sigaction(SIGWINCH, &sa, nullptr);
+}
+
+int64_t now_ns() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+constexpr int64_t ms_ns = 1000000;
+
+// The terminal's input gone (hang-up): end as the hang-up signal would.
+[[noreturn]] void hang_up() {
+  leave_program_mode();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);
+}
+
+// Output of one frame; sized for the largest frame there can be.
+char frame_bytes[frame_renderer::max_frame_bytes];
+
+class terminal_host final : public console_host {
+ public:
+  terminal_host(colour_depth depth, const char* term)
+      : keys_(term), frame_(depth) {}
+
+  uint8_t read_key() override {
+    for (;;) {
+      if (keys_.has_key()) return keys_.pop_key();
+      if (break_requested()) return 0;  // the console ends the program
+      present();
+      int timeout = -1;
+      if (pending_) {
+        const int64_t left =
+            pending_since_ + keys_.wait_ms() * ms_ns - now_ns();
+        timeout = left > 0 ? static_cast<int>((left + ms_ns - 1) / ms_ns) : 0;
+      }
+      read_input(timeout);
+      finish_pending();
+    }
+  }
+
+  bool key_waiting() override {
+    // Runs after every byte of a streamed file: the clock only every few
+    // calls, the terminal about every millisecond, a frame every 16 ms.
+    if ((++calls_ & 63) != 0) return keys_.has_key();
+    const int64_t now = now_ns();
+    if (now - last_poll_ >= ms_ns) {
+      last_poll_ = now;
+      read_input(0);
+      finish_pending();
+    }
+    if (now - last_frame_ >= 16 * ms_ns) present();
+    return keys_.has_key();
+  }
+
+  void delay(unsigned ms) override {
+    present();
+    read_input(0);  // a Ctrl-C during a fade counts
+    finish_pending();
+    const int64_t now = now_ns();
+    // Delays that follow each other closely (fade steps) run to deadlines
+    // counted from the last one, so drawing between them adds no time.
+    const bool chained =
+        last_deadline_ != 0 && now - last_deadline_ <= 50 * ms_ns;
+    const int64_t deadline = (chained ? last_deadline_ : now) + ms * ms_ns;
+    timespec until = {static_cast<time_t>(deadline / 1000000000),
+                      static_cast<long>(deadline % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) ==
+           EINTR) {
+    }
+    last_deadline_ = deadline;
+  }
+
+  // A tone rings the bell once; another tone before silence is the same
+  // sound going on.
+  void tone(unsigned) override {
+    if (sounding_) return;
+    sounding_ = true;
+    write_all("\a");
+  }
+  void silence() override { sounding_ = false; }
+  void beep() override { write_all("\a"); }
+
+  void present() {
+    if (resized) {
+      resized = 0;
+      char drain[64];
+      while (read(wake_read, drain, sizeof drain) > 0) {
+      }
+      winsize ws = {};
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+        frame_.resize(ws.ws_col, ws.ws_row);
+      else
+        frame_.resize(screen_columns, console.rows);
+    }
+    const std::size_t n = frame_.render(console, frame_bytes);
+    if (n) write_all(frame_bytes, n);
+    last_frame_ = now_ns();
+  }
+
+ private:
+  // Waits up to timeout_ms (-1: for ever) for input or a wake-up, then
+  // decodes what came.
+  void read_input(int timeout_ms) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_read, POLLIN, 0}};
+    // With the queue full, keys wait in the terminal.
+    const std::size_t room = keys_.free_space() / 2;
+    if (room == 0) fds[0].fd = -1;
+    if (poll(fds, 2, timeout_ms) <= 0) return;
+    if (fds[1].revents) {
+      char drain[64];
+      while (read(wake_read, drain, sizeof drain) > 0) {
+      }
+    }
+    if (fds[0].revents == 0) return;
+    char buf[256];
+    const ssize_t n =
+        read(STDIN_FILENO, buf, room < sizeof buf ? room : sizeof buf);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
+    if (n < 0) return;
+    std::size_t done = 0;
+    while (done < static_cast<std::size_t>(n)) {
+      const std::size_t took =
+          keys_.push(buf + done, static_cast<std::size_t>(n) - done);
+      done += took;
+      pending_ = keys_.decode();
+      if (took == 0) {
+        // A sequence longer than the decoder holds: take it as typed.
+        keys_.decode_pending();
+        pending_ = false;
+      }
+    }
+    if (pending_) pending_since_ = now_ns();
+  }
+
+  // Esc alone: once the decoder's wait is over, what it holds is keys.
+  void finish_pending() {
+    if (pending_ && now_ns() - pending_since_ >= keys_.wait_ms() * ms_ns) {
+      keys_.decode_pending();
+      pending_ = false;
+    }
+  }
+
+  key_decoder keys_;
+  frame_renderer frame_;
+  unsigned calls_ = 0;
+  int64_t last_poll_ = 0;
+  int64_t last_frame_ = 0;
+  int64_t last_deadline_ = 0;
+  int64_t pending_since_ = 0;
+  bool pending_ = false;
+  bool sounding_ = false;
+};
+
+// The exit message on the user's screen, code page 437 shown as UTF-8.
+void print_exit_message(std::string_view message) {
+  if (message.empty()) return;
+  char out[3 * 320 + 2];
+  std::size_t n = 0;
+  for (char c : message) {
+    if (n + 4 > sizeof out) break;
+    n += static_cast<std::size_t>(cp437_utf8(static_cast<uint8_t>(c), out + n));
+  }
+  out[n++] = '\n';
+  write_all(out, n);
+}
+
+}  // namespace
+
+int run_in_terminal(void (*entry)()) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: needs a terminal as input and output\n",
+                 program_invocation_short_name);
+    return 1;
+  }
+  if (tcgetattr(STDIN_FILENO, &user_termios) != 0) {
+    std::fprintf(stderr, "%s: cannot read the terminal settings\n",
+                 program_invocation_short_name);
+    return 1;
+  }
+  int wake[2];
+  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wake_read = wake[0];
+    wake_write = wake[1];
+  }
+
+  static terminal_host terminal(
+      colour_depth_for(std::getenv("COLORTERM"), std::getenv("TERM")),
+      std::getenv("TERM"));
+  install_handlers();
+  enter_program_mode();
+  const int status = run_program(terminal, entry);
+  terminal.present();
+  leave_program_mode();
+  print_exit_message(exit_message());
+  return status;
+}

@@ -1,0 +1,245 @@
+// Frames played into an emulated terminal: after every frame the terminal
+// must show exactly the model (glyphs, resolved colours, blink, cursor),
+// whatever changed and however the frame got the cursor around.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "console/terminal_frame.h"
+
+namespace {
+
+class emulated_terminal {
+ public:
+  emulated_terminal(int columns, int rows) : vt_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* v, void* self) {
+      if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<emulated_terminal*>(self)->cursor_visible = v->boolean;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~emulated_terminal() { vterm_free(vt_); }
+
+  void resize(int columns, int rows) { vterm_set_size(vt_, rows, columns); }
+  void write(const std::string& bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+  }
+  VTermScreenCell cell(int x, int y) const {
+    VTermScreenCell c;
+    vterm_screen_get_cell(screen_, VTermPos{y, x}, &c);
+    return c;
+  }
+  std::string row_text(int y, int columns) const {
+    std::string s;
+    for (int x = 0; x < columns; ++x) {
+      const uint32_t ch = cell(x, y).chars[0];
+      s += ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : ' ';
+    }
+    return s;
+  }
+  VTermPos cursor() const {
+    VTermPos p;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p;
+  }
+  bool cursor_visible = true;
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_ = {};
+};
+
+// The colour a text colour resolves to: RGB for truecolor, else the index
+// the terminal is told.
+uint32_t expected_colour(colour_depth depth, const console_state& m, int c) {
+  const uint8_t* p = m.palette[text_colour_register[c]];
+  const int r = p[0] * 255 / 63, g = p[1] * 255 / 63, b = p[2] * 255 / 63;
+  switch (depth) {
+    case colour_depth::truecolor:
+      return static_cast<uint32_t>(r << 16 | g << 8 | b);
+    case colour_depth::indexed256:
+      return static_cast<uint32_t>(nearest_256(r, g, b));
+    case colour_depth::basic16:
+      break;
+  }
+  return static_cast<uint32_t>(nearest_16(r, g, b));
+}
+
+uint32_t shown_colour(colour_depth depth, const VTermColor& c) {
+  if (depth == colour_depth::truecolor) {
+    if (!VTERM_COLOR_IS_RGB(&c)) return 0xFFFFFFFF;
+    return static_cast<uint32_t>(c.rgb.red << 16 | c.rgb.green << 8 |
+                                 c.rgb.blue);
+  }
+  if (!VTERM_COLOR_IS_INDEXED(&c)) return 0xFFFFFFFF;
+  return c.indexed.idx;
+}
+
+// Compares what the terminal shows with the model; returns the first
+// difference, "" when none.
+std::string difference(const emulated_terminal& t, const console_state& m,
+                       colour_depth depth, int columns, int rows) {
+  const bool small = columns < 80 || rows < m.rows;
+  const int shown_rows = std::min(m.rows, small ? rows - 1 : rows);
+  const int shown_columns = std::min(80, columns);
+  uint32_t colour[16];
+  for (int c = 0; c < 16; ++c) colour[c] = expected_colour(depth, m, c);
+  std::ostringstream why;
+  for (int y = 0; y < shown_rows; ++y)
+    for (int x = 0; x < shown_columns; ++x) {
+      const uint8_t ch = m.cells[(y * 80 + x) * 2];
+      const uint8_t attr = m.cells[(y * 80 + x) * 2 + 1];
+      const VTermScreenCell c = t.cell(x, y);
+      const uint32_t glyph = c.chars[0] ? c.chars[0] : ' ';
+      if (glyph != cp437_to_unicode(ch))
+        why << "glyph " << glyph << " for " << int{ch};
+      else if (shown_colour(depth, c.fg) != colour[attr & 15])
+        why << "foreground " << shown_colour(depth, c.fg);
+      else if (shown_colour(depth, c.bg) != colour[attr >> 4 & 7])
+        why << "background " << shown_colour(depth, c.bg);
+      else if (c.attrs.blink != (attr >> 7))
+        why << "blink";
+      if (!why.str().empty()) {
+        why << " at " << x + 1 << "," << y + 1;
+        return why.str();
+      }
+    }
+  if (small && rows > 0) {
+    const std::string notice =
+        "Terminal too small: 80x" + std::to_string(m.rows) + " needed";
+    const std::string last = t.row_text(rows - 1, columns);
+    if (last.compare(0, std::min<std::size_t>(notice.size(), columns), notice,
+                     0, std::min<std::size_t>(notice.size(), columns)))
+      return "notice: " + last;
+  }
+  const bool hidden = (m.cursor_shape >> 4) > (m.cursor_shape & 15) ||
+                      m.cur_x > shown_columns || m.cur_y > shown_rows;
+  if (t.cursor_visible == hidden) return "cursor visibility";
+  if (!hidden &&
+      (t.cursor().col != m.cur_x - 1 || t.cursor().row != m.cur_y - 1))
+    return "cursor at " + std::to_string(t.cursor().col + 1) + "," +
+           std::to_string(t.cursor().row + 1);
+  return "";
+}
+
+struct random_source {
+  uint32_t seed;
+  uint32_t next(uint32_t n) {
+    seed = seed * 1664525 + 1013904223;
+    return (seed >> 8) % n;
+  }
+};
+
+}  // namespace
+
+void PrintTo(colour_depth d, std::ostream* os) {
+  *os << (d == colour_depth::truecolor    ? "truecolor"
+          : d == colour_depth::indexed256 ? "256 colours"
+                                          : "16 colours");
+}
+
+namespace {
+
+class EmulatedTerminal : public testing::TestWithParam<colour_depth> {};
+
+TEST_P(EmulatedTerminal, ShowsTheModelAfterEveryFrame) {
+  const colour_depth depth = GetParam();
+  random_source r{static_cast<uint32_t>(depth) * 7919 + 17};
+  reset_console();
+  console_state m = console;
+  auto renderer = std::make_unique<frame_renderer>(depth);
+  std::vector<char> out(frame_renderer::max_frame_bytes);
+  int columns = 80, rows = 25;
+  emulated_terminal t(columns, rows);
+  renderer->resize(columns, rows);
+
+  for (int step = 0; step < 600; ++step) {
+    switch (r.next(10)) {
+      case 0:
+      case 1:
+      case 2: {  // a run of cells, as text or art draws them
+        int at = static_cast<int>(r.next(80 * 50));
+        const int length = static_cast<int>(r.next(120));
+        const uint8_t attr = static_cast<uint8_t>(r.next(256));
+        for (int i = 0; i < length && at < 80 * 50; ++i, ++at) {
+          m.cells[2 * at] = static_cast<uint8_t>(r.next(256));
+          m.cells[2 * at + 1] =
+              r.next(4) ? attr : static_cast<uint8_t>(r.next(256));
+        }
+        break;
+      }
+      case 3:  // scattered single cells
+        for (int i = 0; i < 20; ++i) {
+          const uint32_t at = r.next(80 * 50);
+          m.cells[2 * at] = static_cast<uint8_t>(r.next(256));
+        }
+        break;
+      case 4: {  // a fade step or a register set by hand
+        const int reg = text_colour_register[r.next(16)];
+        for (int k = 0; k < 3; ++k)
+          m.palette[reg][k] = static_cast<uint8_t>(r.next(64));
+        break;
+      }
+      case 5:
+        m.cur_x = 1 + static_cast<int>(r.next(80));
+        m.cur_y = 1 + static_cast<int>(r.next(static_cast<uint32_t>(m.rows)));
+        m.cursor_shape = r.next(3) ? 0x67 : 0x70;
+        break;
+      case 6:
+        if (r.next(8) == 0) {
+          m.rows = m.rows == 25 ? 50 : 25;
+          m.cur_y = std::min(m.cur_y, m.rows);
+        }
+        break;
+      case 7:
+        if (r.next(6) == 0) {
+          const int sizes[][2] = {{80, 25}, {80, 50}, {100, 60}, {60, 20},
+                                  {79, 25}, {80, 24}, {120, 30}, {20, 5}};
+          const auto& s = sizes[r.next(8)];
+          columns = s[0];
+          rows = s[1];
+          t.resize(columns, rows);
+          renderer->resize(columns, rows);
+        }
+        break;
+      default:  // nothing changes
+        break;
+    }
+    const std::size_t n = renderer->render(m, out.data());
+    t.write(std::string(out.data(), n));
+    const std::string d = difference(t, m, depth, columns, rows);
+    ASSERT_EQ(d, "") << "step " << step << ", terminal " << columns << "x"
+                     << rows << ", model rows " << m.rows;
+    ASSERT_EQ(renderer->render(m, out.data()), 0u) << "step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, EmulatedTerminal,
+                         testing::Values(colour_depth::truecolor,
+                                         colour_depth::indexed256,
+                                         colour_depth::basic16),
+                         [](const testing::TestParamInfo<colour_depth>& p) {
+                           switch (p.param) {
+                             case colour_depth::truecolor:
+                               return std::string("Truecolor");
+                             case colour_depth::indexed256:
+                               return std::string("Indexed256");
+                             case colour_depth::basic16:
+                               break;
+                           }
+                           return std::string("Basic16");
+                         });
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "viewer/gallery.h"
+
+#include <cstring>
+
+#include "ansi/pager.h"
+#include "console/files.h"
+#include "console/screen.h"
+#include "console/screen_helpers.h"
+#include "viewer/menus.h"
+#include "viewer/saved_screen.h"
+
+const artist_record artist_table[11] = {
+    {"Nobody", "\xFA\xFA"},   {"Amber Fox", "af"},  {"Dune Walker", "dw"},
+    {"ToRQuE", "tq"},         {"Dr. Vortex", "dv"}, {"Iron Gauge", "ig"},
+    {"Wrangler", "wr"},       {"JiNX", "jx"},       {"Zone 5", "z5"},
+    {"Tin Moth Tango", "tt"}, {"Gecko", "gk"},
+};
+
+uint8_t selected_artist = 1;
+uint8_t selected_file = 1;
+short_string file_table[file_table_capacity + 1];
+uint8_t file_count = 0;
+
+namespace {
+
+constexpr uint8_t key_enter = 13, key_esc = 27;
+constexpr uint8_t scan_up = 0x48, scan_down = 0x50, scan_left = 0x4B,
+                  scan_right = 0x4D;
+
+// First listed file shown when the list is longer than the work area.
+uint8_t first_file = 1;
+
+// Work area rows 5..R-4; a panel takes its lines plus four rows.
+int work_bottom() { return window_bottom() - 4; }
+
+// n / 2 to the nearest whole number, halves away from zero.
+int half_rounded(int n) { return n >= 0 ? (n + 1) / 2 : -((-n + 1) / 2); }
+
+void put_cell(int column, int row, uint8_t ch, uint8_t attr) {
+  text_attr = attr;
+  move_cursor(column, row);
+  write_char(ch);
+}
+
+uint8_t* cell_at(int column, int row) {
+  return cell_buffer + ((row - 1) * screen_columns + (column - 1)) * 2;
+}
+
+// The picker panel moves left by one column per step, straight in the
+// cells; the column behind it keeps what it held.
+void slide_left() {
+  for (int c = 21; c >= 3; --c)
+    for (int row = 5; row <= work_bottom(); ++row)
+      std::memmove(cell_at(c - 1, row), cell_at(c, row), 40 * 2);
+}
+
+void slide_back() {
+  for (int c = 2; c <= 20; ++c)
+    for (int row = 5; row <= work_bottom(); ++row) {
+      std::memmove(cell_at(c + 1, row), cell_at(c, row), 38 * 2);
+      move_cursor(c, row);
+      write_char(' ');
+    }
+}
+
+bool same_upper(std::string_view a, std::string_view b) {
+  return upper_text(a) == upper_text(b);
+}
+
+bool is_art_file(std::string_view name, std::string_view code) {
+  return name.size() >= 4 && same_upper(name.substr(0, 2), code) &&
+         same_upper(name.substr(name.size() - 4), ".QOR");
+}
+
+// A list too long for the centred place: its rows are kept inside the panel.
+bool list_outgrows_centre() {
+  return half_rounded(window_bottom() - file_count - 4) < 5;
+}
+
+}  // namespace
+
+int panel_lines(int n) {
+  const int fit = work_bottom() - 5 + 1 - 4;
+  if (n <= fit) return n;
+  return fit > 1 ? fit : 1;
+}
+
+int panel_top(int n) {
+  const int top = half_rounded(window_bottom() - panel_lines(n) - 4);
+  // A list too long for the centred place starts at the work area's top.
+  return top < 5 ? 5 : top;
+}
+
+void draw_panel(int left, int n) {
+  const int lines = panel_lines(n);
+  const int right = left + 37;
+  const int top = panel_top(n);
+  const int bottom = top + lines + 3;
+  const int edge = lines + 2;
+  const int plain = edge > 7 ? edge - 7 : 0;
+
+  text_attr = 0x7F;
+  fill_rect(left, top, right, bottom, ' ');
+
+  put_cell(left, top, 0xDB, 0x7F);
+  for (int i = 0; i < edge; ++i) {
+    const int s = i - plain;
+    if (s < 0)
+      put_cell(left, top + 1 + i, 0xDB, 0x7F);
+    else
+      put_cell(left, top + 1 + i, shade_ramp[s], s < 3 ? 0x7F : 0x78);
+  }
+
+  short_string run;
+  run.push_back(static_cast<char>(0xDB));
+  for (int c = left + 1; c < right; ++c) run.push_back(static_cast<char>(0xDC));
+  run.push_back(static_cast<char>(0xDB));
+  text_attr = 0x78;
+  move_cursor(left, bottom);
+  write_text(run);
+
+  for (int i = 0; i < edge; ++i) {
+    const int s = i - plain;
+    if (s < 0)
+      put_cell(right, bottom - 1 - i, 0xDB, 0x78);
+    else
+      put_cell(right, bottom - 1 - i, shade_ramp[s], s < 3 ? 0x78 : 0x7F);
+  }
+
+  put_cell(right, top, 0xDB, 0x7F);
+  for (int c = right - 1; c > left; --c) put_cell(c, top, 0xDF, 0x7F);
+  text_attr = 0x7F;
+}
+
+void draw_artist_names() {
+  const int top = half_rounded(window_bottom() - 14);
+  for (int i = 1; i <= 10; ++i) {
+    const short_string& name = artist_table[i].name;
+    text_attr = i == selected_artist ? 0x7F : 0x70;
+    move_cursor(21 + (37 - static_cast<int>(name.size())) / 2, top + 1 + i);
+    write_text(name);
+  }
+}
+
+void draw_file_rows() {
+  const int lines = panel_lines(file_count);
+  const int top = panel_top(file_count);
+  const bool fenced = list_outgrows_centre();
+  if (selected_file < first_file) first_file = selected_file;
+  if (selected_file >= first_file + lines)
+    first_file = static_cast<uint8_t>(selected_file - lines + 1);
+  for (int line = 1; line <= lines; ++line) {
+    const int k = first_file + line - 1;
+    const int row = top + 1 + line;
+    if (fenced) {
+      // After a scroll the row shows another file: blank its face first.
+      text_attr = 0x7F;
+      move_cursor(44, row);
+      write_text("                                   ");
+    }
+    text_attr = k == selected_file ? 0x7F : 0x70;
+    move_cursor(44, row);
+    write_text(file_table[k]);
+    move_cursor(59, row);
+    short_string description = file_description(file_table[k]);
+    // Wrapped on, a long description would leave the work area.
+    if (fenced && description.len > 20) description.len = 20;
+    write_text(description);
+  }
+}
+
+short_string file_description(std::string_view name) {
+  static pc_file file;
+  if (try_open_read(file, name) != io_ok) return {};
+  short_string line;
+  while (line.len < 255 && !at_end_of_text(file)) {
+    const uint8_t b = read_byte(file);
+    if (b == 13) break;
+    line.push_back(static_cast<char>(b));
+  }
+  close_file(file);
+
+  constexpr std::string_view hidden = "\x1b[0;30;40m";
+  constexpr std::string_view back = "\x1b[250D";
+  const std::string_view text = line.view();
+  const std::size_t end = text.find(back);
+  if (end == std::string_view::npos && text.find(hidden) == text.npos)
+    return "<no description>";
+  const std::string_view cut =
+      end == std::string_view::npos ? std::string_view{} : text.substr(0, end);
+  // The first ten characters are the colour sequence, whatever they hold.
+  return cut.size() > hidden.size() ? cut.substr(hidden.size())
+                                    : std::string_view{};
+}
+
+artist_record pick_artist(uint8_t& last_key) {
+  uint8_t picked = 0;
+  for (bool done = false; !done;) {
+    draw_artist_names();
+    last_key = read_key();
+    if (last_key == key_enter) {
+      selected_file = 1;
+      picked = selected_artist;
+      done = true;
+    } else if (last_key == key_esc) {
+      done = true;
+    } else if (last_key == 0) {
+      last_key = read_key();
+      if (last_key == scan_up)
+        --selected_artist;
+      else if (last_key == scan_down)
+        ++selected_artist;
+      else if (last_key == scan_left || last_key == scan_right)
+        done = true;
+    }
+    if (selected_artist > 10) selected_artist = 1;
+    if (selected_artist < 1) selected_artist = 10;
+  }
+  text_attr = 0x0F;
+  if (last_key == key_enter) slide_left();
+  return artist_table[picked];
+}
+
+void list_artist_files(const artist_record& artist) {
+  file_count = 0;
+  first_file = 1;
+  short_string name;
+  for (int status = find_first("*.*", 63, name); status == 0;
+       status = find_next(name))
+    if (file_count < file_table_capacity && is_art_file(name, artist.code))
+      file_table[++file_count] = name;
+
+  if (file_count == 0) {
+    draw_panel(42, 1);
+    move_cursor(54, window_bottom() / 2);
+    text_attr = 0x70;
+    write_text("No ansi found");
+    read_key();
+  } else {
+    draw_panel(42, file_count);
+    for (bool done = false; !done;) {
+      draw_file_rows();
+      const uint8_t key = read_key();
+      if (key == key_enter) {
+        save_screen();
+        page_file(file_table[selected_file], 0);
+        restore_screen();
+      } else if (key == key_esc) {
+        done = true;
+      } else if (key == 0) {
+        const uint8_t scan = read_key();
+        if (scan == scan_up)
+          --selected_file;
+        else if (scan == scan_down)
+          ++selected_file;
+        else if (scan == scan_left || scan == scan_right)
+          done = true;
+      }
+      if (selected_file > file_count) selected_file = 1;
+      if (selected_file == 0) selected_file = file_count;
+    }
+  }
+
+  clear_area(42, 5, 79, static_cast<uint8_t>(work_bottom()));
+  text_attr = 0x0F;
+  slide_back();
+}
+
+void open_gallery(uint8_t& last_key) {
+  draw_panel(21, 10);
+  for (;;) {
+    const artist_record artist = pick_artist(last_key);
+    if (artist.name.view() == "Nobody") return;
+    list_artist_files(artist);
+  }
+}
+
+void reset_gallery() {
+  selected_artist = 1;
+  selected_file = 1;
+  file_count = 0;
+  first_file = 1;
+}
