@@ -43,6 +43,7 @@ struct byte_set {
 // the digits, ";" and the final characters.
 constexpr byte_set accepted_chars("0123456789;ABCDHJKfmsu");
 constexpr byte_set digit_chars("0123456789");
+constexpr byte_set param_chars("0123456789;");
 
 // ANSI colour number (0 black ... 7 white) to the console's colour number.
 constexpr int16_t colour_map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -158,38 +159,48 @@ void emit_pending_and(std::string_view tail) {
   ansi_emit_text(tail);
 }
 
-void erase_at_3(std::size_t count) {
-  short_string& p = ansi_state.pending_seq;
-  for (std::size_t i = 2; i + count < p.len; ++i) p.data[i] = p.data[i + count];
-  p.len = static_cast<uint8_t>(p.len - count);
+// While a command runs, the parameters it has read are gone from the
+// sequence: they are skipped by an index instead of being cut out, and the
+// last digit's place answers whether any number is left.
+std::size_t param_pos;
+int last_digit;
+
+void start_params() {
+  const short_string& p = ansi_state.pending_seq;
+  param_pos = 2;
+  last_digit = static_cast<int>(p.len) - 1;
+  while (last_digit >= 2 && !digit_chars.contains(p[last_digit])) --last_digit;
 }
 
 // Next parameter of the sequence: 0-99, or -1 when none is left or the
 // number has three or more digits (then the rest is drawn as text).
 int16_t ansi_next_param() {
   short_string& p = ansi_state.pending_seq;
-  bool any_digit = false;
-  for (std::size_t i = 2; i < p.len; ++i)
-    any_digit |= digit_chars.contains(p[i]);
-  if (!any_digit) return -1;
-  if (p[2] == ';') {
-    erase_at_3(1);
+  std::size_t i = param_pos;
+  if (p.empty() || last_digit < static_cast<int>(i)) return -1;
+  if (p[i] == ';') {
+    param_pos = i + 1;
     return 0;
   }
   std::size_t digits = 0;
   int16_t value = 0;
-  while (digits < 3 && 2 + digits < p.len &&
-         digit_chars.contains(p[2 + digits])) {
-    value = static_cast<int16_t>(value * 10 + (p[2 + digits] - '0'));
+  while (digits < 3 && i + digits < p.len &&
+         digit_chars.contains(p[i + digits])) {
+    value = static_cast<int16_t>(value * 10 + (p[i + digits] - '0'));
     ++digits;
   }
   if (digits == 3) {
-    const char tail = static_cast<char>(final_char);
-    emit_pending_and(std::string_view(&tail, 1));
+    // What is left of the sequence and its final character, as text.
+    short_string text(csi_text);
+    text.append(p.view().substr(i));
+    text.push_back(static_cast<char>(final_char));
+    p.clear();
+    ansi_emit_text(text);
     return -1;
   }
-  erase_at_3(digits);
-  if (p.len > 2 && p[2] == ';') erase_at_3(1);
+  i += digits;
+  if (i < p.len && p[i] == ';') ++i;
+  param_pos = i;
   return value;
 }
 
@@ -300,6 +311,7 @@ void select_graphic_rendition() {
 
 void run_command(uint8_t b) {
   final_char = b;
+  start_params();
   switch (b) {
     case 'A':
       cursor_up();
@@ -336,8 +348,9 @@ void run_command(uint8_t b) {
   ansi_state.pending_seq.clear();
 }
 
-// Everything but a plain character in the idle state.
-void collect(uint8_t b) {
+// Everything but a plain character in the idle state. Kept out of line so
+// that the plain character's path saves no registers.
+[[gnu::noinline]] void collect(uint8_t b) {
   short_string& p = ansi_state.pending_seq;
   const char ch = static_cast<char>(b);
   const std::string_view byte_text(&ch, 1);
@@ -387,8 +400,16 @@ void ansi_init() {
 }
 
 void ansi_put(uint8_t b) {
-  if (ansi_state.pending_seq.len == 0 && b != esc) [[likely]] {
-    ansi_emit_char(b);
+  short_string& p = ansi_state.pending_seq;
+  if (p.len == 0) [[likely]] {
+    if (b != esc) [[likely]] {
+      ansi_emit_char(b);
+      return;
+    }
+  } else if (p.len >= csi_text.size() && p.len < longest_seq &&
+             param_chars.contains(b)) {
+    // A parameter character that leaves the sequence within its limit.
+    p.data[p.len++] = static_cast<char>(b);
     return;
   }
   collect(b);
