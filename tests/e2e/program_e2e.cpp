@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 void ProgramE2E::SetUp() {
   if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
-  char dir_template[] = "/tmp/qor-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  std::string dir_template = (fs::temp_directory_path() / "qor-e2e-XXXXXX");
+  ASSERT_NE(mkdtemp(dir_template.data()), nullptr);
   dir = dir_template;
   // The unprivileged user must reach the pack copy.
   chmod(dir.c_str(), 0755);
@@ -42,6 +42,12 @@ std::string ProgramE2E::scratch(const std::string& name) const {
 bool ProgramE2E::running_as_root() { return geteuid() == 0; }
 
 void ProgramE2E::start(const std::string& program, const run_options& o) {
+  // A program of an earlier start in this test is over and gone.
+  if (session_ && program_running()) kill(program_pid(), SIGKILL);
+  session_.reset();
+  std::filesystem::remove(scratch("pid"));
+  std::filesystem::remove(scratch("status"));
+  std::filesystem::remove(scratch("go"));
   std::string prefix = o.prefix;
   if (o.unprivileged && running_as_root())
     prefix = "setpriv --reuid=" + std::to_string(nobody_id) +
@@ -54,7 +60,8 @@ void ProgramE2E::start(const std::string& program, const run_options& o) {
       shell_quote(work) + " || exit 99; printf 'before-marker\\n'; stty -g > " +
       before + "; sh -c 'echo $$ > \"$0\"; exec \"$@\"' " +
       shell_quote(scratch("pid")) + " " + prefix + shell_quote(program) +
-      "; echo \"status=$?\"; stty -g > " + shell_quote(scratch("after")) +
+      "; s=$?; echo $s > " + shell_quote(scratch("status")) +
+      "; echo \"status=$s\"; stty -g > " + shell_quote(scratch("after")) +
       "; stty -icanon -echo min 0 time 3; head -c 256 > " +
       shell_quote(scratch("stray")) + "; stty \"$(cat " + before +
       ")\"; echo after-marker; exec sleep 600";
@@ -117,6 +124,22 @@ bool ProgramE2E::wait_attr_at(int column, int row, int attr,
   return wait_screen(
       [&](const pane_screen& s) { return s.attr(column, row) == attr; },
       timeout);
+}
+
+void ProgramE2E::escape() {
+  keys({"Escape"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+int ProgramE2E::wait_for_end() const {
+  std::string s;
+  session_->wait_until(
+      [&] {
+        s = read_file(scratch("status"));
+        return !s.empty();
+      },
+      tmux_wait * 2);
+  return s.empty() ? -1 : std::atoi(s.c_str());
 }
 
 int ProgramE2E::program_pid() const {

@@ -53,9 +53,15 @@ class ProgramE2E : public testing::Test {
                     std::chrono::milliseconds timeout = tmux_wait) const;
   void keys(std::initializer_list<std::string> k) { term().send_keys(k); }
   void type(const std::string& text) { term().send_text(text); }
+  // Esc as a person types it: alone, so that the terminal's decoder does
+  // not take it for the start of the next key's sequence.
+  void escape();
 
   // The pid of the program (it replaced the shell that wrote it).
   int program_pid() const;
+  // Waits for the program to end; its exit status, -1 if it did not end.
+  // For ends that leave the terminal as it was (kill -9).
+  int wait_for_end() const;
   // Whether the program still runs.
   bool program_running() const;
 

@@ -158,7 +158,7 @@ class QorviewJourney : public ProgramE2E {
 
   // Esc, the Exit box, the answer row: "no" chosen.
   void ask_exit() {
-    keys({"Escape"});
+    escape();
     const int row = R == 50 ? 26 : 13;
     ASSERT_TRUE(wait_text_at(28, row, "Are you sure? (yes/no)"))
         << term().screen_text();
@@ -185,7 +185,7 @@ TEST_F(QorviewJourney, EveryMenuDocumentsGalleryHelpAndExitByY) {
   page_through("QOR Distribution Sites", 29, 6);
   keys({"Down"});  // wraps to the first item
   expect_information_box(4);
-  keys({"Escape"});
+  escape();
   expect_menu_screen("Information");
 
   // ANSi Viewer: the picker, an artist with files, a file drawn and left.
@@ -225,7 +225,7 @@ TEST_F(QorviewJourney, EveryMenuDocumentsGalleryHelpAndExitByY) {
   keys({"Space"});
   ASSERT_TRUE(wait_text_at(44, 13, "AF-TEST.QOR")) << term().screen_text();
   EXPECT_EQ(screen().attr(44, 13), 0x7F);
-  keys({"Escape"});
+  escape();
   // An artist without files.
   ASSERT_TRUE(wait_text_at(35, 8, "Amber Fox"));
   keys({"Down", "Down", "Down", "Down"});
@@ -235,7 +235,7 @@ TEST_F(QorviewJourney, EveryMenuDocumentsGalleryHelpAndExitByY) {
   EXPECT_EQ(screen().attr(54, 12), 0x70);
   keys({"Space"});
   ASSERT_TRUE(wait_text_at(34, 12, "Iron Gauge"));
-  keys({"Escape"});
+  escape();
   expect_menu_screen("ANSi Viewer");
 
   // Options: items that do nothing, help over the open box.
@@ -250,7 +250,7 @@ TEST_F(QorviewJourney, EveryMenuDocumentsGalleryHelpAndExitByY) {
   keys({"Space"});
   ASSERT_TRUE(wait_attr_at(34, 13, 0x7F)) << term().screen_text();
   EXPECT_EQ(screen().text(34, 13, 10), "Select MOD");
-  keys({"Escape"});
+  escape();
   expect_menu_screen("Options");
 
   // Exit: "no" first, then "y" whatever is chosen.
@@ -286,7 +286,7 @@ TEST_F(QorviewJourney, RowToggleSavedAndHonouredAndExitByEnterOnYes) {
   ASSERT_TRUE(term().wait_until([&] {
     return read_file("QORVIEW.CFG") == "LINES=50\r\n";
   })) << read_file("QORVIEW.CFG");
-  keys({"Escape"});
+  escape();
   expect_menu_screen("Options");
   ask_exit();
   keys({"Right"});
@@ -302,7 +302,8 @@ TEST_F(QorviewJourney, RowToggleSavedAndHonouredAndExitByEnterOnYes) {
   expect_information_box(4);
   expect_pages(99, 42);
   // The gallery in 50 rows.
-  keys({"Escape", "Right", "Enter"});
+  escape();
+  keys({"Right", "Enter"});
   ASSERT_TRUE(wait_text_at(35, 20, "Amber Fox")) << term().screen_text();
   keys({"Up"});  // wraps to the tenth
   ASSERT_TRUE(wait_attr_at(37, 29, 0x7F)) << term().screen_text();
@@ -310,7 +311,8 @@ TEST_F(QorviewJourney, RowToggleSavedAndHonouredAndExitByEnterOnYes) {
   keys({"Enter"});
   // One file: its panel centred, rows 23 to 27.
   ASSERT_TRUE(wait_text_at(44, 25, "GK-GECKO.QOR")) << term().screen_text();
-  keys({"Escape", "Escape"});
+  escape();
+  escape();
   expect_menu_screen("ANSi Viewer");
   ask_exit();
   keys({"Y"});
