@@ -18,6 +18,7 @@
 #include "console/key_decoder.h"
 #include "console/screen.h"
 #include "console/terminal_frame.h"
+#include "console/terminal_timing.h"
 
 namespace {
 
@@ -200,12 +201,7 @@ class terminal_host final : public console_host {
     present();
     read_input(0);  // a Ctrl-C during a fade counts
     finish_pending();
-    const int64_t now = now_ns();
-    // Delays that follow each other closely (fade steps) run to deadlines
-    // counted from the last one, so drawing between them adds no time.
-    const bool chained =
-        last_deadline_ != 0 && now - last_deadline_ <= 50 * ms_ns;
-    const int64_t deadline = (chained ? last_deadline_ : now) + ms * ms_ns;
+    const int64_t deadline = delay_deadline(last_deadline_, now_ns(), ms);
     timespec until = {static_cast<time_t>(deadline / 1000000000),
                       static_cast<long>(deadline % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) ==
