@@ -326,6 +326,8 @@ int run_in_terminal(void (*entry)()) {
   static terminal_host terminal(
       colour_depth_for(std::getenv("COLORTERM"), std::getenv("TERM")),
       std::getenv("TERM"));
+  // The display the program finds: 25 rows in the standard colours.
+  reset_console();
   install_handlers();
   enter_program_mode();
   const int status = run_program(terminal, entry);
