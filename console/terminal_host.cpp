@@ -52,8 +52,8 @@ bool write_all(const char (&s)[n]) {
   return write_all(s, n - 1);
 }
 
-// What the program's terminal looks like; leave_program_mode undoes it line
-// by line, in the opposite order.
+// What the program's terminal looks like. leave_bytes undoes each line in
+// the opposite order, and first resets what frames set.
 constexpr char enter_bytes[] =
     "\x1b[?1049h"  // alternate screen, saving the user's cursor
     "\x1b[?7l"     // no autowrap: the last column never scrolls
@@ -117,8 +117,8 @@ void on_stop_signal(int) {
   leave_program_mode();
   raise(SIGSTOP);
   if (was) enter_program_mode();
+  if (wake_write >= 0) (void)!write(wake_write, "c", 1);  // redraw now
   errno = saved_errno;
-  if (wake_write >= 0) (void)!write(wake_write, "c", 1);
 }
 
 void on_resize(int) {
