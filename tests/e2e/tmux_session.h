@@ -74,6 +74,9 @@ class tmux_session {
 
   void resize(int columns, int rows) const;
 
+  // The pane, for tmux commands of a test's own ("-t" argument).
+  const std::string& target() const { return target_; }
+
  private:
   std::string socket_;
   std::string target_;
