@@ -209,8 +209,10 @@ int try_open_read(pc_file& f, std::string_view name) {
   // Non-blocking so that a FIFO named like a document cannot hang the open.
   const int fd = open(disk, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return io_error_from_errno(errno);
+  // Only a plain file has an end: a device or FIFO named like a file
+  // (QORVIEW.CFG linked to /dev/zero) would be read for ever.
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return io_access_denied;
   }

@@ -18,6 +18,7 @@
 #include "console/key_decoder.h"
 #include "console/screen.h"
 #include "console/terminal_frame.h"
+#include "console/terminal_timing.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ bool write_all(const char (&s)[n]) {
   return write_all(s, n - 1);
 }
 
-// What the program's terminal looks like; leave_program_mode undoes it line
-// by line, in the opposite order.
+// What the program's terminal looks like. leave_bytes undoes each line in
+// the opposite order, and first resets what frames set.
 constexpr char enter_bytes[] =
     "\x1b[?1049h"  // alternate screen, saving the user's cursor
     "\x1b[?7l"     // no autowrap: the last column never scrolls
@@ -116,8 +117,8 @@ void on_stop_signal(int) {
   leave_program_mode();
   raise(SIGSTOP);
   if (was) enter_program_mode();
+  if (wake_write >= 0) (void)!write(wake_write, "c", 1);  // redraw now
   errno = saved_errno;
-  if (wake_write >= 0) (void)!write(wake_write, "c", 1);
 }
 
 void on_resize(int) {
@@ -200,12 +201,7 @@ class terminal_host final : public console_host {
     present();
     read_input(0);  // a Ctrl-C during a fade counts
     finish_pending();
-    const int64_t now = now_ns();
-    // Delays that follow each other closely (fade steps) run to deadlines
-    // counted from the last one, so drawing between them adds no time.
-    const bool chained =
-        last_deadline_ != 0 && now - last_deadline_ <= 50 * ms_ns;
-    const int64_t deadline = (chained ? last_deadline_ : now) + ms * ms_ns;
+    const int64_t deadline = delay_deadline(last_deadline_, now_ns(), ms);
     timespec until = {static_cast<time_t>(deadline / 1000000000),
                       static_cast<long>(deadline % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) ==
@@ -330,6 +326,8 @@ int run_in_terminal(void (*entry)()) {
   static terminal_host terminal(
       colour_depth_for(std::getenv("COLORTERM"), std::getenv("TERM")),
       std::getenv("TERM"));
+  // The display the program finds: 25 rows in the standard colours.
+  reset_console();
   install_handlers();
   enter_program_mode();
   const int status = run_program(terminal, entry);

@@ -36,12 +36,6 @@ int work_bottom() { return window_bottom() - 4; }
 // n / 2 to the nearest whole number, halves away from zero.
 int half_rounded(int n) { return n >= 0 ? (n + 1) / 2 : -((-n + 1) / 2); }
 
-void put_cell(int column, int row, uint8_t ch, uint8_t attr) {
-  text_attr = attr;
-  move_cursor(column, row);
-  write_char(ch);
-}
-
 uint8_t* cell_at(int column, int row) {
   return cell_buffer + ((row - 1) * screen_columns + (column - 1)) * 2;
 }
@@ -96,39 +90,7 @@ void draw_panel(int left, int n) {
   const int right = left + 37;
   const int top = panel_top(n);
   const int bottom = top + lines + 3;
-  const int edge = lines + 2;
-  const int plain = edge > 7 ? edge - 7 : 0;
-
-  text_attr = 0x7F;
-  fill_rect(left, top, right, bottom, ' ');
-
-  put_cell(left, top, 0xDB, 0x7F);
-  for (int i = 0; i < edge; ++i) {
-    const int s = i - plain;
-    if (s < 0)
-      put_cell(left, top + 1 + i, 0xDB, 0x7F);
-    else
-      put_cell(left, top + 1 + i, shade_ramp[s], s < 3 ? 0x7F : 0x78);
-  }
-
-  short_string run;
-  run.push_back(static_cast<char>(0xDB));
-  for (int c = left + 1; c < right; ++c) run.push_back(static_cast<char>(0xDC));
-  run.push_back(static_cast<char>(0xDB));
-  text_attr = 0x78;
-  move_cursor(left, bottom);
-  write_text(run);
-
-  for (int i = 0; i < edge; ++i) {
-    const int s = i - plain;
-    if (s < 0)
-      put_cell(right, bottom - 1 - i, 0xDB, 0x78);
-    else
-      put_cell(right, bottom - 1 - i, shade_ramp[s], s < 3 ? 0x78 : 0x7F);
-  }
-
-  put_cell(right, top, 0xDB, 0x7F);
-  for (int c = right - 1; c > left; --c) put_cell(c, top, 0xDF, 0x7F);
+  draw_bevel_box(left, top, right, bottom);
   text_attr = 0x7F;
 }
 

@@ -164,6 +164,47 @@ void draw_frame() {
   text_attr = 0x0F;
 }
 
+void draw_bevel_box(int left, int top, int right, int bottom) {
+  const int edge = bottom - top - 1;
+  const int plain = edge > 7 ? edge - 7 : 0;
+  auto put = [](int column, int row, uint8_t ch, uint8_t attr) {
+    text_attr = attr;
+    put_at(column, row, ch);
+  };
+
+  text_attr = 0x7F;
+  fill_rect(left, top, right, bottom, ' ');
+
+  // Left side, downwards: plain blocks first when the side is longer than
+  // the ramp, then the ramp; its first three characters are bright.
+  put(left, top, 0xDB, 0x7F);
+  for (int i = 0; i < edge; ++i) {
+    const int s = i - plain;
+    if (s < 0)
+      put(left, top + 1 + i, 0xDB, 0x7F);
+    else
+      put(left, top + 1 + i, shade_ramp[s], s < 3 ? 0x7F : 0x78);
+  }
+
+  // Bottom edge as one run from its left end.
+  text_attr = 0x78;
+  put_at(left, bottom, 0xDB);
+  put_run(left + 1, right - 1, bottom, 0xDC);
+  put_at(right, bottom, 0xDB);
+
+  // Right side, upwards, the same way with the brightness mirrored.
+  for (int i = 0; i < edge; ++i) {
+    const int s = i - plain;
+    if (s < 0)
+      put(right, bottom - 1 - i, 0xDB, 0x78);
+    else
+      put(right, bottom - 1 - i, shade_ramp[s], s < 3 ? 0x78 : 0x7F);
+  }
+
+  put(right, top, 0xDB, 0x7F);
+  for (int x = right - 1; x > left; --x) put_at(x, top, 0xDF);
+}
+
 void draw_pulldown_box() {
   load_pulldown(cur_menu);
   const uint8_t saved = text_attr;
@@ -171,48 +212,7 @@ void draw_pulldown_box() {
   const int top = pulldown_top(n);
   const int bottom = top + n + 1;
 
-  text_attr = 0x7F;
-  fill_rect(21, top, 58, bottom, ' ');
-
-  // Left side, downwards: plain blocks first when the box is taller than
-  // the ramp, then the ramp; its first three characters are bright.
-  text_attr = 0x7F;
-  put_at(21, top, 0xDB);
-  const int plain = n > 7 ? n - 7 : 0;
-  for (int i = 0; i < n; ++i) {
-    const int y = top + 1 + i;
-    if (i < plain) {
-      text_attr = 0x7F;
-      put_at(21, y, 0xDB);
-    } else {
-      const int s = i - plain;
-      text_attr = s < 3 ? 0x7F : 0x78;
-      put_at(21, y, shade_ramp[s]);
-    }
-  }
-
-  text_attr = 0x78;
-  put_at(21, bottom, 0xDB);
-  put_run(22, 57, bottom, 0xDC);
-  put_at(58, bottom, 0xDB);
-
-  // Right side, upwards, the same way with the brightness mirrored.
-  for (int i = 0; i < n; ++i) {
-    const int y = top + n - i;
-    if (i < plain) {
-      text_attr = 0x78;
-      put_at(58, y, 0xDB);
-    } else {
-      const int s = i - plain;
-      text_attr = s < 3 ? 0x78 : 0x7F;
-      put_at(58, y, shade_ramp[s]);
-    }
-  }
-
-  text_attr = 0x7F;
-  put_at(58, top, 0xDB);
-  for (int x = 57; x >= 22; --x) put_at(x, top, 0xDF);
-
+  draw_bevel_box(21, top, 58, bottom);
   text_attr = 0x70;
   for (int l = 1; l <= n; ++l)
     write_at(line_column(pulldown_lines[l]), top + l, pulldown_lines[l]);

@@ -29,6 +29,11 @@ void draw_frame();
 void draw_pulldown_box();
 void draw_pulldown_lines();
 void clear_area(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
+// A light-grey box lit from the upper left, filled with spaces: bright top
+// and upper-left edges, dark-grey bottom and lower-right ones, the shade
+// ramp running down the left side and up the right. Leaves text_attr at the
+// last edge's attribute.
+void draw_bevel_box(int left, int top, int right, int bottom);
 
 // Back to the state the program starts with (for tests).
 void reset_menus();

@@ -122,6 +122,18 @@ TEST(Files, OpeningADirectoryForReadingIsRefused) {
   EXPECT_FALSE(is_open(f));
 }
 
+TEST(Files, OpeningADeviceOrFifoForReadingIsRefused) {
+  temp_dir dir;
+  // Files with no end: reading them would never finish.
+  fs::create_symlink("/dev/zero", "QORVIEW.CFG");
+  ASSERT_EQ(mkfifo("QOR-1193.NFO", 0600), 0);
+  for (const char* name : {"QORVIEW.CFG", "QOR-1193.NFO"}) {
+    pc_file f;
+    EXPECT_EQ(try_open_read(f, name), io_access_denied) << name;
+    EXPECT_FALSE(is_open(f));
+  }
+}
+
 struct fatal_case {
   static void open_missing() {
     pc_file f;

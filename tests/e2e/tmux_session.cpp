@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 int run_command(const std::vector<std::string>& argv, std::string* out,
@@ -199,14 +202,45 @@ bool tmux_session::wait_for_colours(const std::string& sgr,
       timeout);
 }
 
+namespace {
+
+// Exit status of a process that has ended but is not reaped yet, from the
+// kernel's record of it (the last field of /proc/PID/stat); -1 when none.
+int zombie_status(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos || stat.size() < name_end + 3 ||
+      stat[name_end + 2] != 'Z')
+    return -1;
+  const std::size_t last = stat.find_last_of(' ', stat.find_last_not_of(" \n"));
+  const int w = std::atoi(stat.c_str() + last + 1);
+  return WIFEXITED(w) ? WEXITSTATUS(w) : 128 + WTERMSIG(w);
+}
+
+}  // namespace
+
+// The pane is dead as soon as its terminal closes; tmux learns the status
+// once it has reaped the process, and now and then it misses the child's
+// end altogether: then the status is read off the unreaped process.
 bool tmux_session::wait_for_exit(std::chrono::milliseconds timeout) const {
-  return wait_until([&] { return pane_format("#{pane_dead}") == "1"; },
-                    timeout);
+  return wait_until([&] { return exit_status() >= 0; }, timeout);
 }
 
 int tmux_session::exit_status() const {
-  if (pane_format("#{pane_dead}") != "1") return -1;
-  return std::atoi(pane_format("#{pane_dead_status}").c_str());
+  const std::string s = pane_format(
+      "#{pane_dead}:#{pane_pid}:#{pane_dead_status}:#{pane_dead_signal}");
+  int dead = 0, pid = 0;
+  char status[16] = "", signal[16] = "";
+  std::sscanf(s.c_str(), "%d:%d:%15[0-9]:%15[0-9]", &dead, &pid, status,
+              signal);
+  if (dead != 1) return -1;
+  if (status[0]) return std::atoi(status);
+  if (s.back() != ':') {
+    // No status: the part after the last colon is the signal.
+    return 128 + std::atoi(s.c_str() + s.rfind(':') + 1);
+  }
+  return zombie_status(pid);
 }
 
 void tmux_session::resize(int columns, int rows) const {

@@ -68,10 +68,14 @@ class tmux_session {
                         std::chrono::milliseconds timeout = tmux_wait) const;
   // Waits for the pane's command to end.
   bool wait_for_exit(std::chrono::milliseconds timeout = tmux_wait) const;
-  // The ended command's exit status, -1 while it runs.
+  // The ended command's exit status (128 + the signal that ended it), -1
+  // while it runs.
   int exit_status() const;
 
   void resize(int columns, int rows) const;
+
+  // The pane, for tmux commands of a test's own ("-t" argument).
+  const std::string& target() const { return target_; }
 
  private:
   std::string socket_;
