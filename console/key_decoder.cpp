@@ -3,6 +3,7 @@
 #include <termkey.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "console/host.h"
@@ -163,6 +164,20 @@ int pc_bytes(const TermKeyKey& key, uint8_t out[2]) {
   }
 }
 
+// libtermkey can hand back a key whose fields it never set (after
+// "ESC [ ; u", for one): a key of a kind or name outside the known ones is
+// dropped. The fields are read as plain integers, since such a value is no
+// valid enumerator.
+bool plausible(const TermKeyKey& key) {
+  int type = 0;
+  std::memcpy(&type, &key.type, sizeof type);
+  if (type < TERMKEY_TYPE_UNKNOWN_CSI || type > TERMKEY_TYPE_OSC) return false;
+  if (type != TERMKEY_TYPE_KEYSYM) return true;
+  int sym = 0;
+  std::memcpy(&sym, &key.code.sym, sizeof sym);
+  return sym >= TERMKEY_SYM_UNKNOWN && sym < TERMKEY_N_SYMS;
+}
+
 bool is_ctrl_c(const TermKeyKey& key) {
   return key.type == TERMKEY_TYPE_UNICODE &&
          key.modifiers == TERMKEY_KEYMOD_CTRL &&
@@ -184,7 +199,103 @@ key_decoder::key_decoder(const char* term) {
 key_decoder::~key_decoder() { termkey_destroy(tk_); }
 
 std::size_t key_decoder::push(const char* bytes, std::size_t n) {
-  return termkey_push_bytes(tk_, bytes, n);
+  std::size_t i = 0;
+  while (i < n && screen_byte(static_cast<uint8_t>(bytes[i]))) ++i;
+  return i;
+}
+
+bool key_decoder::pass(const uint8_t* bytes, std::size_t n) {
+  if (termkey_get_buffer_remaining(tk_) < n) return false;
+  termkey_push_bytes(tk_, reinterpret_cast<const char*>(bytes), n);
+  return true;
+}
+
+bool key_decoder::flush_held() {
+  if (!held_bad_ && !pass(held_, held_len_)) return false;
+  held_len_ = 0;
+  held_digits_ = 0;
+  held_bad_ = false;
+  return true;
+}
+
+// libtermkey (0.22) reads outside its tables on a CSI sequence that holds
+// an intermediate byte (ESC [ ) A), and on a byte 0x9B it takes for the
+// 8-bit CSI; a paste or a mistyped key can bring either. So a CSI sequence
+// is held back until its final byte and handed on only when it holds
+// nothing but plain parameters, and bytes from 0x80 up go on only as whole,
+// well-formed UTF-8 characters; anything else is dropped. Returns false when
+// the decoder has no room: the byte is not taken.
+bool key_decoder::screen_byte(uint8_t b) {
+  if (utf8_need_ > 0) {
+    if (b >= 0x80 && b <= 0xBF) {
+      utf8_[utf8_len_++] = b;
+      if (utf8_len_ < utf8_need_) return true;
+      if (!pass(utf8_, utf8_len_)) {
+        --utf8_len_;
+        return false;
+      }
+      utf8_need_ = utf8_len_ = 0;
+      return true;
+    }
+    utf8_need_ = utf8_len_ = 0;  // cut short: dropped
+  }
+  if (held_len_ > 0) {
+    if (held_len_ == 1) {
+      // ESC so far: "[" makes it a CSI sequence worth holding, a printable
+      // byte goes on with it (Alt and a key, or SS3). Before anything else
+      // the ESC is taken as a key of its own at once, so that nothing after
+      // a byte dropped here can join it into a sequence.
+      if (b == '[') {
+        held_[held_len_++] = b;
+        return true;
+      }
+      if (b >= 0x20 && b <= 0x7E) {
+        if (termkey_get_buffer_remaining(tk_) < 2) return false;
+        held_[held_len_++] = b;
+        return flush_held();
+      }
+      if (!flush_held()) return false;
+      TermKeyKey key{};
+      while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
+      return screen_byte(b);
+    }
+    // libtermkey takes everything up to a byte of 0x40-0x7F as part of
+    // the sequence; only plain parameters before a final byte are safe.
+    if (b >= 0x40 && b <= 0x7E && !held_bad_) {
+      if (termkey_get_buffer_remaining(tk_) < held_len_ + 1) return false;
+      held_[held_len_++] = b;
+      return flush_held();
+    }
+    if (b >= 0x40 && b <= 0x7F) {
+      held_bad_ = true;
+      return flush_held();
+    }
+    // Digits, ";" and ":" only: after a private marker (< = > ?) libtermkey
+    // hands back a key it never filled in. One place is kept for the final.
+    // Numbers of more than seven digits (no key needs them) overflow it.
+    held_digits_ = b <= '9' ? held_digits_ + 1 : 0;
+    if (b < 0x30 || b > 0x3B || held_len_ + 1 >= sizeof held_ ||
+        held_digits_ > 7)
+      held_bad_ = true;
+    if (!held_bad_) held_[held_len_++] = b;
+    return true;
+  }
+  if (b == 0x1B) {
+    held_[0] = b;
+    held_len_ = 1;
+    return true;
+  }
+  if (b < 0x80) return pass(&b, 1);
+  const int need = b >= 0xC2 && b <= 0xDF   ? 2
+                   : b >= 0xE0 && b <= 0xEF ? 3
+                   : b >= 0xF0 && b <= 0xF4 ? 4
+                                            : 0;
+  if (need) {
+    utf8_[0] = b;
+    utf8_len_ = 1;
+    utf8_need_ = need;
+  }
+  return true;
 }
 
 void key_decoder::put(uint8_t b) {
@@ -195,6 +306,7 @@ void key_decoder::put(uint8_t b) {
 
 void key_decoder::take(const void* decoded) {
   const TermKeyKey& key = *static_cast<const TermKeyKey*>(decoded);
+  if (!plausible(key)) return;
   if (is_ctrl_c(key)) {
     request_break();
     return;
@@ -213,19 +325,26 @@ uint8_t key_decoder::pop_key() {
 }
 
 bool key_decoder::decode() {
-  TermKeyKey key;
+  TermKeyKey key{};
   for (;;) {
     const TermKeyResult r = termkey_getkey(tk_, &key);
     if (r == TERMKEY_RES_KEY) {
       take(&key);
       continue;
     }
-    return r == TERMKEY_RES_AGAIN;
+    return r == TERMKEY_RES_AGAIN || held_len_ > 0 || utf8_need_ > 0;
   }
 }
 
 void key_decoder::decode_pending() {
-  TermKeyKey key;
+  TermKeyKey key{};
+  // A lone Esc held back is a key typed on its own; an unfinished CSI
+  // sequence is dropped, since libtermkey would read on into whatever is
+  // typed next as part of it.
+  if (held_len_ > 1) held_bad_ = true;
+  utf8_need_ = utf8_len_ = 0;  // half a character: dropped
+  while (held_len_ > 0 && !flush_held())
+    while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
   while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
 }
 

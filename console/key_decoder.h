@@ -26,6 +26,7 @@ class key_decoder {
   // more input comes within wait_ms(), call decode_pending.
   bool decode();
   // Takes what is still buffered as keys typed on their own.
+  // (Also what push is still holding back.)
   void decode_pending();
   int wait_ms() const;
 
@@ -38,8 +39,21 @@ class key_decoder {
  private:
   void put(uint8_t b);
   void take(const void* decoded);  // a TermKeyKey
+  bool screen_byte(uint8_t b);
+  bool pass(const uint8_t* bytes, std::size_t n);
+  bool flush_held();
 
   TermKey* tk_;
+  // A control sequence being held back until its final byte shows whether
+  // libtermkey may see it (see screen_byte).
+  uint8_t held_[32];
+  std::size_t held_len_ = 0;
+  bool held_bad_ = false;
+  int held_digits_ = 0;
+  // A UTF-8 character being gathered.
+  uint8_t utf8_[4];
+  std::size_t utf8_len_ = 0;
+  std::size_t utf8_need_ = 0;
   uint8_t queue_[queue_size];
   std::size_t head_ = 0;
   std::size_t count_ = 0;

@@ -108,6 +108,23 @@ const key_case key_cases[] = {
     {"mouse report dropped", "\x1b[M !!", ""},
     {"smiley glyph typed", "\xe2\x98\xba", "\x01"},
     {"keys in one read", "x\x1b[Ay\r", std::string_view("x\0\x48y\r", 5)},
+    // Sequences with an intermediate byte crash libtermkey: dropped whole.
+    {"CSI with an intermediate dropped", "\x1b[)Ax", "x"},
+    {"CSI with a space and parameters dropped", "\x1b[1 qy", "y"},
+    {"8-bit CSI byte dropped", "\x9b Az", " Az"},
+    {"CSI with an overlong number dropped", "\x1b[88800074116858841520uj", "j"},
+    {"Esc then a dropped byte stays Esc", "\x1b\xad[&B", "\x1b[&B"},
+    {"stray continuation bytes dropped", "\x80\xbfh\xe2\x98i", "hi"},
+    {"overlong CSI dropped", "\x1b[1111111111111111111111111111111111111111Aq",
+     "q"},
+    {"CSI ended by DEL dropped", "\x1b[\x7f%Zg", "%Zg"},
+    {"CSI u without a key number gives no key", "\x1b[;uf", "f"},
+    {"CSI with a private marker dropped", "\x1b[=Ad\x1b[?1;2ce", "de"},
+    {"CSI broken by another byte dropped", "\x1b[\xff!Ab", "b"},
+    {"longest CSI kept", "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;Hc", "c"},
+    {"a continuation byte 0x9B is no CSI", "\xc3\x9b)A", ")A"},
+    {"Esc then a bracket key still an arrow", "\x1b[D",
+     std::string_view("\0\x4b", 2)},
 };
 
 class KeyDecoding : public testing::TestWithParam<key_case> {};
