@@ -199,6 +199,16 @@ TEST_F(Faults, RequestFormOnAFullDiskIsTheFatalStopBeforeTheFirstAnswer) {
   expect_restored(101, "Runtime error 101 at write QOR_REQ.FRM.");
 }
 
+TEST_F(Faults, RequestFormNamedLikeADirectoryIsTheFatalStopOnCreate) {
+  fs::create_directory(path("qor_req.frm"));
+  start(formgen_path);
+  ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi?"));
+  type("n");
+  keys({"Enter"});
+  expect_restored(5, "Runtime error 5 at create QOR_REQ.FRM.");
+  EXPECT_TRUE(fs::is_directory(path("qor_req.frm")));
+}
+
 TEST_F(Faults, ConfigurationOnAFullDiskStartsIn25RowsAndSavingIsTheFatalStop) {
   // A device has no end: the viewer must not read it for ever.
   fs::create_symlink("/dev/full", path("QORVIEW.CFG"));

@@ -306,3 +306,27 @@ TEST_F(ProgramE2E, FormTakesTypedAndPastedTextAsCodePage437) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names carrying control bytes: listed as glyphs, and when one is the
+// fatal stop's place, printed as glyphs on the user's screen too.
+TEST_F(Hostile, NamesWithControlBytesStayGlyphs) {
+  write_file("AF\x1b]2;T\a.QOR", hidden_description + "TITLED");
+  std::filesystem::create_directory(path("AF\x1b[?47l.QOR"));
+  to_menu();
+  open_artist_files();
+  ASSERT_TRUE(wait_text_at(44, 11, "AF\u2190[?47l.QOR"))
+      << term().screen_text();
+  // Written as text, the bell rings and takes no cell.
+  EXPECT_EQ(screen().text(44, 12, 11), "AF\u2190]2;T.QOR");
+  expect_modes_untouched(true);
+  keys({"Down", "Enter"});
+  ASSERT_TRUE(wait_text_at(1, 2, "TITLED")) << term().screen_text();
+  keys({"Space"});
+  ASSERT_TRUE(wait_attr_at(44, 12, 0x7F));
+  keys({"Up", "Enter"});
+  expect_restored(5, "Runtime error 5 at open AF\u2190[?47l.QOR.");
+}
+
+}  // namespace

@@ -96,6 +96,23 @@ pane_screen ProgramE2E::screen() const {
   return pane_screen::parse(last);
 }
 
+pane_screen ProgramE2E::settled_screen(std::chrono::milliseconds quiet) const {
+  std::string last = capture();
+  auto since = std::chrono::steady_clock::now();
+  const auto end = since + tmux_wait;
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string now = capture();
+    if (now != last) {
+      last = std::move(now);
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= quiet) {
+      break;
+    }
+  }
+  return pane_screen::parse(last);
+}
+
 bool ProgramE2E::wait_screen(
     const std::function<bool(const pane_screen&)>& check,
     std::chrono::milliseconds timeout) const {

@@ -42,6 +42,8 @@ class ProgramE2E : public testing::Test {
 
   // The screen once it holds still.
   pane_screen screen() const;
+  // The screen once it has not changed for quiet (past a fade's steps).
+  pane_screen settled_screen(std::chrono::milliseconds quiet) const;
   // Polls the screen until check holds; false after the bounded wait.
   bool wait_screen(const std::function<bool(const pane_screen&)>& check,
                    std::chrono::milliseconds timeout = tmux_wait) const;
