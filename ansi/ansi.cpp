@@ -139,6 +139,7 @@ void ansi_emit_control(uint8_t c) {
 inline void ansi_emit_char(uint8_t c) {
   if (ansi_state.attr_dirty) apply_modifiers();
   text_attr = current_attr;
+  // Bytes 7 to 13 have actions of their own.
   if (static_cast<unsigned>(c - 7) > 6u)
     write_char(c);
   else
@@ -376,7 +377,7 @@ void run_command(uint8_t b) {
     emit_pending_and(byte_text);
     return;
   }
-  if (!digit_chars.contains(b) && b != ';') {
+  if (!param_chars.contains(b)) {
     run_command(b);
     return;
   }

@@ -7,7 +7,9 @@
 //   frame  the whole picture on a terminal that shows nothing of ours yet
 //   fade   the 64 steps of a fade-in over that picture, each step against
 //          the one before (all steps; the step to level 32; the worst step)
-//   same   a frame of a model that did not change (must be 0 bytes)
+//   unchanged  bytes of frames with nothing to show: the same model again,
+//          and fade steps that change no colour the terminal shows (must
+//          be 0)
 // The least a frame needs is the UTF-8 bytes of every glyph drawn plus one
 // colour change per run of equal colours (only the colours that change,
 // in the depth's own notation); for a fade step, the same over the cells
@@ -135,7 +137,9 @@ struct figures {
   std::size_t frame_written = 0, frame_least = 0;
   std::size_t fade_written = 0, fade_least = 0;
   double worst_step = 0;  // largest ratio of one fade step
-  double mid_step = 0;    // ratio of the step to level 32
+  double mid_step = -1;   // ratio of the step to level 32, -1: nothing to do
+  // Bytes of frames with nothing to show: the model unchanged, and fade
+  // steps that change no colour the terminal shows.
   std::size_t same_written = 0;
 };
 
@@ -170,8 +174,8 @@ figures measure(colour_depth depth, const console_state& picture) {
     if (level == 32 && least > 0) f.mid_step = double(written) / double(least);
     if (least > 0)
       f.worst_step = std::max(f.worst_step, double(written) / double(least));
-    else if (written > 0)
-      f.worst_step = 1e9;  // bytes where none were needed
+    else
+      f.same_written += written;
   }
   f.same_written += r.render(m, out.data());
   return f;
@@ -283,10 +287,12 @@ int main(int argc, char** argv) {
       worst_frame = std::max(worst_frame, frame_ratio);
       worst_fade = std::max(worst_fade, fade_ratio);
       same += f.same_written;
-      std::printf("%-16s %7zu %7zu %6.3f   %8zu %8zu %6.3f %6.3f %6.3f   %zu\n",
+      char mid[16] = "     -";
+      if (f.mid_step >= 0) std::snprintf(mid, sizeof mid, "%6.3f", f.mid_step);
+      std::printf("%-16s %7zu %7zu %6.3f   %8zu %8zu %6.3f %s %6.3f   %zu\n",
                   pic.name.c_str(), f.frame_written, f.frame_least, frame_ratio,
-                  f.fade_written, f.fade_least, fade_ratio, f.mid_step,
-                  f.worst_step, f.same_written);
+                  f.fade_written, f.fade_least, fade_ratio, mid, f.worst_step,
+                  f.same_written);
     }
     const bool met = worst_frame <= 1.25 && same == 0;
     all_met = all_met && met;

@@ -27,7 +27,7 @@ class Tmux:
         self.control = subprocess.Popen(self.base + ["-C", "attach", "-t",
                                                      "=ctl"],
                                         stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, bufsize=0)
+                                        stdout=subprocess.PIPE)
         self._block()  # the attach's own reply
 
     def run(self, *args):
@@ -54,6 +54,7 @@ class Tmux:
     def command(self, text):
         """One tmux command through the control client; its output."""
         self.control.stdin.write(text.encode() + b"\n")
+        self.control.stdin.flush()
         return self._block()
 
     def start(self, name, command, cwd=None, env=None, rows=None):
@@ -98,6 +99,24 @@ class Tmux:
                 raise TimeoutError("screen of %s never showed what was "
                                    "expected:\n%s" % (name, s.decode(
                                        errors="replace")))
+            time.sleep(pause)
+
+    def picture(self, name):
+        """What the pane shows: (text, text with colours)."""
+        return self.screen(name, False), self.screen(name, True)
+
+    def wait_picture(self, name, picture, timeout=10.0, pause=0.001):
+        """Polls until the pane shows PICTURE (from picture()); the time it
+        did. The cheap text capture is polled, the colours checked once the
+        text is there."""
+        end = time.perf_counter() + timeout
+        while True:
+            if self.screen(name, False) == picture[0]:
+                now = time.perf_counter()
+                if self.screen(name, True) == picture[1]:
+                    return now
+            if time.perf_counter() > end:
+                raise TimeoutError("%s never showed the picture" % name)
             time.sleep(pause)
 
     def wait_text(self, name, text, timeout=10.0):

@@ -186,7 +186,14 @@ class terminal_host final : public console_host {
   bool key_waiting() override {
     // Runs after every byte of a streamed file: the clock only every few
     // calls, the terminal about every millisecond, a frame every 16 ms.
-    if ((++calls_ & 63) != 0) return keys_.has_key();
+    if ((++calls_ & 63) != 0) [[likely]]
+      return keys_.has_key();
+    return look_at_terminal();
+  }
+
+  // Out of line, so that the call for every byte stays a handful of
+  // instructions with nothing to save.
+  [[gnu::noinline]] bool look_at_terminal() {
     const int64_t now = now_ns();
     if (now - last_poll_ >= ms_ns) {
       last_poll_ = now;
