@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "program_e2e.h"
 
@@ -114,7 +115,12 @@ TEST_P(ExitPaths, GiveTheTerminalBack) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(program_running());
   // Keys typed ahead belong to the program, never to the shell after it.
-  if (c.when != moment::form_prompt) type("echo typed-ahead");
+  if (c.when != moment::form_prompt) {
+    type("echo typed-ahead");
+    // Let tmux hand the keys to the terminal before the signal flies; keys
+    // typed after the program ended would be the shell's by right.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
   switch (c.how) {
     case way_out::ctrl_c:
       keys({"C-c"});

@@ -118,6 +118,8 @@ TEST_P(DocumentFaults, AreReportedInTheFrame) {
     fs::create_directory(path(d.name));
   }
   if (d.how == missing_document::unreadable) {
+    if (!permissions_count())
+      GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
     chmod(path(d.name).c_str(), 0);
     give_to_nobody();
     o.unprivileged = true;
@@ -163,6 +165,8 @@ TEST_F(Faults, DocumentVanishingWhileShownIsShownToItsEnd) {
 }
 
 TEST_F(Faults, ArtFileThatCannotBeReadIsTheFatalStop) {
+  if (!permissions_count())
+    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   write_file("AF-AAA.QOR", "\x1b[0;30;40mLocked\x1b[250D\r\nart\r\n");
   chmod(path("AF-AAA.QOR").c_str(), 0);
   give_to_nobody();
@@ -218,7 +222,8 @@ TEST_F(Faults, ConfigurationOnAFullDiskStartsIn25RowsAndSavingIsTheFatalStop) {
 }
 
 TEST_F(Faults, ReadOnlyDirectoryKeepsTheOldConfiguration) {
-  if (!running_as_root() && geteuid() == 0) GTEST_SKIP();
+  if (!permissions_count())
+    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   const std::string old_config = "LINES=50\r\nNOTE=mine\r\n";
   write_file("QORVIEW.CFG", old_config);
   give_to_nobody();
@@ -236,6 +241,8 @@ TEST_F(Faults, ReadOnlyDirectoryKeepsTheOldConfiguration) {
 }
 
 TEST_F(Faults, ReadOnlyDirectoryWithoutConfigurationIsTheFatalStopOnCreate) {
+  if (!permissions_count())
+    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   give_to_nobody();
   chmod(work.c_str(), 0555);
   run_options o;
@@ -246,6 +253,8 @@ TEST_F(Faults, ReadOnlyDirectoryWithoutConfigurationIsTheFatalStopOnCreate) {
 }
 
 TEST_F(Faults, ReadOnlyDirectoryStopsTheFormBeforeTheFirstAnswer) {
+  if (!permissions_count())
+    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   give_to_nobody();
   chmod(work.c_str(), 0555);
   run_options o;
@@ -294,6 +303,7 @@ class SaveKilledAtAStep : public Faults,
                           public testing::WithParamInterface<kill_step> {};
 
 TEST_P(SaveKilledAtAStep, LeavesTheOldConfiguration) {
+  if (!have_command("strace")) GTEST_SKIP() << "strace is not installed";
   const std::string old_config = "LINES=25\r\nNOTE=keep me\r\n";
   write_file("QORVIEW.CFG", old_config);
   run_options o;

@@ -266,6 +266,25 @@ TEST_F(Hostile, KeysMashedDuringFadesAndSlidesCountInOrder) {
   quit();
 }
 
+// Typed while the 50-row form fades in: the first answer.
+TEST_F(ProgramE2E, KeysTypedDuringTheFormsFadeAreTheFirstAnswer) {
+  run_options o;
+  o.rows = 50;
+  start(formgen_path, o);
+  ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi?"));
+  type("y");
+  keys({"Enter"});
+  type("Mashed");
+  keys({"Enter"});
+  ASSERT_TRUE(term().wait_until([&] {
+    return read_file("QOR_REQ.FRM").find("System Name      : Mashed\r\n") !=
+           std::string::npos;
+  })) << read_file("QOR_REQ.FRM");
+  ASSERT_TRUE(wait_text_at(19, 24, "Mashed"));
+  keys({"C-c"});
+  expect_restored(255, "^C");
+}
+
 // Text typed and pasted into the form: letters of code page 437 are kept as
 // their byte, others and broken UTF-8 are dropped, a pasted line end is
 // Enter.

@@ -85,6 +85,11 @@ class ProgramE2E : public testing::Test {
   void give_to_nobody() const;
 
   static bool running_as_root();
+  // Whether a permission fault can be tried: not root, or root able to run
+  // the program as nobody (setpriv).
+  static bool permissions_count();
+  // Whether a command can be run here at all.
+  static bool have_command(const std::string& name);
 
   std::string dir;        // scratch of the test
   std::string work;       // the program's current directory
