@@ -221,6 +221,55 @@ TEST_F(Faults, ConfigurationOnAFullDiskStartsIn25RowsAndSavingIsTheFatalStop) {
   expect_restored(101, "Runtime error 101 at write QORVIEW.CFG.");
 }
 
+// A disk that is really full: the pack copy on a small file system of its
+// own (in a mount namespace), filled to the last block before the program
+// starts. What is there afterwards is copied out to after/.
+class FullDisk : public Faults {
+ protected:
+  void SetUp() override {
+    Faults::SetUp();
+    if (IsSkipped()) return;
+    if (!running_as_root() || !have_command("unshare"))
+      GTEST_SKIP() << "a file system of its own needs root";
+    std::string err;
+    if (run_command({"unshare", "-m", "sh", "-c",
+                     "mount -t tmpfs -o size=64k tmpfs " + shell_quote(dir)},
+                    nullptr, &err) != 0)
+      GTEST_SKIP() << "cannot mount here: " << err;
+  }
+  run_options on_full_disk() const {
+    run_options o;
+    o.prefix =
+        "unshare -m sh -c 'cp -a . \"$0\" && "
+        "mount -t tmpfs -o size=1m tmpfs \"$PWD\" && cd \"$PWD\" && "
+        "cp -a \"$0\"/. . && { cat /dev/zero > .fill; } 2>/dev/null; "
+        "\"$@\"; s=$?; rm .fill; cp -a . \"$0\"/after; exit $s' " +
+        shell_quote(dir + "/lower") + " ";
+    return o;
+  }
+  std::string after(const std::string& name) const {
+    return read_file(dir + "/lower/after/" + name);
+  }
+};
+
+TEST_F(FullDisk, SavingKeepsTheOldConfiguration) {
+  const std::string old_config = "LINES=25\r\nNOTE=mine\r\n";
+  write_file("QORVIEW.CFG", old_config);
+  to_menu(on_full_disk());
+  save_options();
+  expect_restored(101, "Runtime error 101 at write " + temp_name + ".");
+  EXPECT_EQ(after("QORVIEW.CFG"), old_config);
+  EXPECT_EQ(after("QOR-1193.NFO"), read_file("QOR-1193.NFO"));
+}
+
+TEST_F(FullDisk, FormStopsBeforeTheFirstAnswer) {
+  start(formgen_path, on_full_disk());
+  ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi?"));
+  type("n");
+  keys({"Enter"});
+  expect_restored(101, "Runtime error 101 at write QOR_REQ.FRM.");
+}
+
 TEST_F(Faults, ReadOnlyDirectoryKeepsTheOldConfiguration) {
   if (!permissions_count())
     GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
