@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -412,17 +413,23 @@ TEST_P(SaveKilledAtRandom, LeavesOneWholeConfiguration) {
     to_menu(o);
     keys({"Right", "Right", "Enter", "Up"});
     ASSERT_TRUE(wait_attr_at(33, 17, 0x7F));
-    // Toggle and save, again and again, all typed at once.
-    std::vector<std::string> args = {"send-keys", "-t", term().target()};
-    for (int i = 0; i < 100; ++i)
-      for (const char* k : {"Down", "Enter", "Up", "Enter"}) args.push_back(k);
-    term().tmux(args);
-    // Once the saves run, a moment later.
-    ASSERT_TRUE(term().wait_until([&] {
-      return read_file("QORVIEW.CFG") != as25;
-    })) << read_file("QORVIEW.CFG");
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
-    ASSERT_EQ(kill(program_pid(), SIGKILL), 0);
+    // Toggle and save, again and again, typed as a person would (a long
+    // burst could split an arrow key's sequence and read as Esc), while
+    // this thread waits for the saves to run and kills at a moment of its
+    // choice.
+    std::atomic<bool> killed{false};
+    std::thread typist([&] {
+      for (int i = 0; i < 150 && !killed; ++i)
+        keys({"Down", "Enter", "Up", "Enter"});
+    });
+    const bool saving = term().wait_until(
+        [&] { return read_file("QORVIEW.CFG") != as25; }, tmux_wait * 2);
+    if (saving)
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
+    kill(program_pid(), SIGKILL);
+    killed = true;
+    typist.join();
+    ASSERT_TRUE(saving) << term().screen_text();
     ASSERT_EQ(wait_for_end(), 128 + SIGKILL);
     const std::string now = read_file("QORVIEW.CFG");
     EXPECT_TRUE(now == as25 || now == as50) << now;
