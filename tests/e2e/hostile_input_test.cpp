@@ -242,6 +242,17 @@ TEST_F(Hostile, MoreThan21FilesListTheFirst21) {
   quit();
 }
 
+// A pack in a big file area: thousands of other files around it.
+TEST_F(Hostile, ArtIsFoundInADirectoryOfThousandsOfFiles) {
+  for (int i = 0; i < 6000; ++i)
+    write_file("Z" + std::to_string(i) + ".TXT", "");
+  to_menu();
+  open_artist_files();
+  ASSERT_TRUE(wait_text_at(44, 12, "AF-CITY.QOR")) << term().screen_text();
+  EXPECT_EQ(screen().text(44, 13, 10), "AF-SUN.QOR");
+  quit();
+}
+
 TEST_F(Hostile, KeysMashedDuringFadesAndSlidesCountInOrder) {
   start(qorview_path);
   ASSERT_TRUE(wait_text_at(79, 11, "\u2500"));
