@@ -277,6 +277,7 @@ int main(int argc, char** argv) {
                 "frame", "least", "ratio", "fade", "least", "ratio", "step32",
                 "worst", "unchanged");
     double worst_frame = 0, worst_fade = 0;
+    std::vector<double> frame_ratios;
     std::size_t same = 0;
     for (const picture& pic : pictures) {
       const figures f = measure(depth, pic.state);
@@ -285,6 +286,7 @@ int main(int argc, char** argv) {
       const double fade_ratio =
           f.fade_least ? double(f.fade_written) / double(f.fade_least) : 0;
       worst_frame = std::max(worst_frame, frame_ratio);
+      frame_ratios.push_back(frame_ratio);
       worst_fade = std::max(worst_fade, fade_ratio);
       same += f.same_written;
       char mid[16] = "     -";
@@ -296,10 +298,12 @@ int main(int argc, char** argv) {
     }
     const bool met = worst_frame <= 1.25 && same == 0;
     all_met = all_met && met;
+    std::sort(frame_ratios.begin(), frame_ratios.end());
     std::printf(
-        "worst frame ratio %.3f, worst whole-fade ratio %.3f, bytes for "
-        "unchanged frames %zu: %s\n",
-        worst_frame, worst_fade, same, met ? "goal met" : "goal NOT met");
+        "frame ratio median %.3f, worst %.3f; worst whole-fade ratio %.3f; "
+        "bytes for frames with nothing to show %zu: %s\n",
+        frame_ratios[frame_ratios.size() / 2], worst_frame, worst_fade, same,
+        met ? "goal met" : "goal NOT met");
   }
   return all_met ? 0 : 1;
 }

@@ -345,8 +345,10 @@ void remove_stale_entry(std::string_view name) {
     unlink(disk);
 }
 
-// Directory listing: the whole directory read at find_first into fixed
-// storage, sorted by name, then handed out one entry per find_next.
+// Directory listing: read at find_first into fixed storage, sorted by name,
+// then handed out one entry per find_next. A directory with more entries
+// than the storage holds is read in batches: each batch holds the smallest
+// names after the last one handed out, so every entry comes, in order.
 namespace {
 
 constexpr int listing_capacity = 4096;
@@ -359,6 +361,10 @@ listed listing[listing_capacity];
 int listing_order[listing_capacity];
 int listing_count = 0;
 int listing_next = 0;
+bool listing_more = false;  // entries after this batch remain
+short_string listing_pattern;
+uint8_t listing_mask = 0;
+short_string listing_last;  // the last name handed out
 
 bool wildcard_match(std::string_view pat, std::string_view name) {
   // DOS habit: "*.*" is every name, with or without a dot.
@@ -384,38 +390,63 @@ bool wildcard_match(std::string_view pat, std::string_view name) {
   return p == pat.size();
 }
 
-}  // namespace
+std::string_view listed_name(int i) {
+  return std::string_view(listing[i].name, listing[i].len);
+}
 
-int find_first(std::string_view pattern, uint8_t mask, short_string& name) {
+bool name_before(int a, int b) { return listed_name(a) < listed_name(b); }
+
+// Reads the next batch: the smallest matching names after listing_last
+// (after nothing when after_last is false).
+void fill_listing(bool after_last) {
   listing_count = 0;
   listing_next = 0;
+  listing_more = false;
   scan_directory([&](const char* disk, unsigned char type) {
     short_string n;
     if (!from_disk_name(disk, n) || n.len > 12 || n.len == 0) return false;
+    if (after_last && !(n.view() > listing_last.view())) return false;
     bool dir = type == DT_DIR;
     if (type == DT_UNKNOWN || type == DT_LNK) {
       struct stat st;
       dir = stat(disk, &st) == 0 && S_ISDIR(st.st_mode);
     }
-    if (dir && !(mask & 0x10)) return false;
-    if (!wildcard_match(pattern, n.view())) return false;
-    listed& e = listing[listing_count];
+    if (dir && !(listing_mask & 0x10)) return false;
+    if (!wildcard_match(listing_pattern.view(), n.view())) return false;
+    int slot;
+    if (listing_count < listing_capacity) {
+      slot = listing_count;
+      listing_order[listing_count++] = slot;
+    } else {
+      // Full: the largest name so far makes room for a smaller one.
+      listing_more = true;
+      if (!(n.view() < listed_name(listing_order[0]))) return false;
+      std::pop_heap(listing_order, listing_order + listing_count, name_before);
+      slot = listing_order[listing_count - 1];
+    }
+    listed& e = listing[slot];
     std::memcpy(e.name, n.data, n.len);
     e.len = n.len;
     e.is_dir = dir;
-    listing_order[listing_count] = listing_count;
-    return ++listing_count == listing_capacity;
+    std::push_heap(listing_order, listing_order + listing_count, name_before);
+    return false;
   });
-  std::sort(listing_order, listing_order + listing_count, [](int a, int b) {
-    return std::string_view(listing[a].name, listing[a].len) <
-           std::string_view(listing[b].name, listing[b].len);
-  });
+  std::sort(listing_order, listing_order + listing_count, name_before);
+}
+
+}  // namespace
+
+int find_first(std::string_view pattern, uint8_t mask, short_string& name) {
+  listing_pattern.assign(pattern);
+  listing_mask = mask;
+  fill_listing(false);
   return find_next(name);
 }
 
 int find_next(short_string& name) {
+  if (listing_next >= listing_count && listing_more) fill_listing(true);
   if (listing_next >= listing_count) return 18;  // no more files
-  const listed& e = listing[listing_order[listing_next++]];
-  name.assign(std::string_view(e.name, e.len));
+  name.assign(listed_name(listing_order[listing_next++]));
+  listing_last = name;
   return 0;
 }

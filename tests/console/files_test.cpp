@@ -220,4 +220,28 @@ TEST(Files, ListingIsSortedWithShortNamesOnly) {
   EXPECT_EQ(names, (std::vector<std::string>{"A.QOR", "Z5-X.QOR", "b.qor"}));
 }
 
+TEST(Files, ListingOfALargeDirectoryHasEveryEntryInOrder) {
+  temp_dir dir;
+  // More entries than one batch of the listing holds, the last names last.
+  std::vector<std::string> expected = {".", ".."};
+  for (int i = 0; i < 9000; ++i) {
+    char n[16];
+    std::snprintf(n, sizeof n, "F%04d.TXT", i);
+    temp_dir::write(n, "");
+    expected.emplace_back(n);
+  }
+  temp_dir::write("ZZ-LAST.QOR", "");
+  expected.emplace_back("ZZ-LAST.QOR");
+  std::vector<std::string> names;
+  short_string name;
+  for (int st = find_first("*.*", 63, name); st == 0; st = find_next(name))
+    names.emplace_back(name.view());
+  EXPECT_EQ(names.size(), expected.size());
+  EXPECT_EQ(names, expected);
+  names.clear();
+  for (int st = find_first("*.QOR", 0, name); st == 0; st = find_next(name))
+    names.emplace_back(name.view());
+  EXPECT_EQ(names, std::vector<std::string>{"ZZ-LAST.QOR"});
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "program_e2e.h"
 
@@ -114,7 +115,12 @@ TEST_P(ExitPaths, GiveTheTerminalBack) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(program_running());
   // Keys typed ahead belong to the program, never to the shell after it.
-  if (c.when != moment::form_prompt) type("echo typed-ahead");
+  if (c.when != moment::form_prompt) {
+    type("echo typed-ahead");
+    // Let tmux hand the keys to the terminal before the signal flies; keys
+    // typed after the program ended would be the shell's by right.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
   switch (c.how) {
     case way_out::ctrl_c:
       keys({"C-c"});
@@ -176,6 +182,53 @@ TEST_F(ProgramE2E, FatalStopGivesTheTerminalBackWithItsMessage) {
   ASSERT_TRUE(wait_text_at(44, 11, "AF-AAA.QOR")) << term().screen_text();
   keys({"Enter"});
   expect_restored(5, "Runtime error 5 at open AF-AAA.QOR.");
+}
+
+}  // namespace
+
+namespace {
+
+// Stopped from outside: the user's terminal while stopped, the program's
+// screen again, whole, when it goes on.
+TEST_F(ProgramE2E, StopAndContinueHandTheTerminalOverAndBack) {
+  start(qorview_path);
+  ASSERT_TRUE(wait_text_at(79, 11, "\u2500"));
+  keys({"Space"});
+  ASSERT_TRUE(wait_text_at(36, 24, "Press F1"));
+  ASSERT_EQ(kill(program_pid(), SIGTSTP), 0);
+  ASSERT_TRUE(term().wait_until([&] {
+    return term().pane_format("#{alternate_on} #{cursor_flag}") == "0 1";
+  }));
+  EXPECT_TRUE(wait_text("before-marker"));
+  std::string settings;
+  run_command({"stty", "-F", term().pane_format("#{pane_tty}"), "-g"},
+              &settings, nullptr);
+  EXPECT_EQ(settings, read_file(dir + "/before"));
+  ASSERT_EQ(kill(program_pid(), SIGCONT), 0);
+  ASSERT_TRUE(wait_text_at(36, 24, "Press F1")) << term().screen_text();
+  EXPECT_EQ(term().pane_format("#{alternate_on}"), "1");
+  keys({"Right"});
+  ASSERT_TRUE(wait_attr_at(29, 2, 0x7F)) << term().screen_text();
+  escape();
+  ASSERT_TRUE(wait_text("Are you sure? (yes/no)"));
+  keys({"y"});
+  expect_restored(0);
+}
+
+}  // namespace
+
+namespace {
+
+// Not on a terminal: one line on stderr, status 1, nothing on stdout and
+// no file touched.
+TEST(ProgramsOffTerminal, RefuseWithOneLine) {
+  for (const std::string& program : {qorview_path, formgen_path}) {
+    std::string out, err;
+    EXPECT_EQ(run_command({program}, &out, &err), 1) << program;
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("terminal"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,8 @@ TEST_P(DocumentFaults, AreReportedInTheFrame) {
     fs::create_directory(path(d.name));
   }
   if (d.how == missing_document::unreadable) {
+    if (!permissions_count())
+      GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
     chmod(path(d.name).c_str(), 0);
     give_to_nobody();
     o.unprivileged = true;
@@ -163,6 +166,8 @@ TEST_F(Faults, DocumentVanishingWhileShownIsShownToItsEnd) {
 }
 
 TEST_F(Faults, ArtFileThatCannotBeReadIsTheFatalStop) {
+  if (!permissions_count())
+    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   write_file("AF-AAA.QOR", "\x1b[0;30;40mLocked\x1b[250D\r\nart\r\n");
   chmod(path("AF-AAA.QOR").c_str(), 0);
   give_to_nobody();
@@ -199,6 +204,16 @@ TEST_F(Faults, RequestFormOnAFullDiskIsTheFatalStopBeforeTheFirstAnswer) {
   expect_restored(101, "Runtime error 101 at write QOR_REQ.FRM.");
 }
 
+TEST_F(Faults, RequestFormNamedLikeADirectoryIsTheFatalStopOnCreate) {
+  fs::create_directory(path("qor_req.frm"));
+  start(formgen_path);
+  ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi?"));
+  type("n");
+  keys({"Enter"});
+  expect_restored(5, "Runtime error 5 at create QOR_REQ.FRM.");
+  EXPECT_TRUE(fs::is_directory(path("qor_req.frm")));
+}
+
 TEST_F(Faults, ConfigurationOnAFullDiskStartsIn25RowsAndSavingIsTheFatalStop) {
   // A device has no end: the viewer must not read it for ever.
   fs::create_symlink("/dev/full", path("QORVIEW.CFG"));
@@ -207,8 +222,58 @@ TEST_F(Faults, ConfigurationOnAFullDiskStartsIn25RowsAndSavingIsTheFatalStop) {
   expect_restored(101, "Runtime error 101 at write QORVIEW.CFG.");
 }
 
+// A disk that is really full: the pack copy on a small file system of its
+// own (in a mount namespace), filled to the last block before the program
+// starts. What is there afterwards is copied out to after/.
+class FullDisk : public Faults {
+ protected:
+  void SetUp() override {
+    Faults::SetUp();
+    if (IsSkipped()) return;
+    if (!running_as_root() || !have_command("unshare"))
+      GTEST_SKIP() << "a file system of its own needs root";
+    std::string err;
+    if (run_command({"unshare", "-m", "sh", "-c",
+                     "mount -t tmpfs -o size=64k tmpfs " + shell_quote(dir)},
+                    nullptr, &err) != 0)
+      GTEST_SKIP() << "cannot mount here: " << err;
+  }
+  run_options on_full_disk() const {
+    run_options o;
+    o.prefix =
+        "unshare -m sh -c 'cp -a . \"$0\" && "
+        "mount -t tmpfs -o size=1m tmpfs \"$PWD\" && cd \"$PWD\" && "
+        "cp -a \"$0\"/. . && { cat /dev/zero > .fill; } 2>/dev/null; "
+        "\"$@\"; s=$?; rm .fill; cp -a . \"$0\"/after; exit $s' " +
+        shell_quote(dir + "/lower") + " ";
+    return o;
+  }
+  std::string after(const std::string& name) const {
+    return read_file(dir + "/lower/after/" + name);
+  }
+};
+
+TEST_F(FullDisk, SavingKeepsTheOldConfiguration) {
+  const std::string old_config = "LINES=25\r\nNOTE=mine\r\n";
+  write_file("QORVIEW.CFG", old_config);
+  to_menu(on_full_disk());
+  save_options();
+  expect_restored(101, "Runtime error 101 at write " + temp_name + ".");
+  EXPECT_EQ(after("QORVIEW.CFG"), old_config);
+  EXPECT_EQ(after("QOR-1193.NFO"), read_file("QOR-1193.NFO"));
+}
+
+TEST_F(FullDisk, FormStopsBeforeTheFirstAnswer) {
+  start(formgen_path, on_full_disk());
+  ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi?"));
+  type("n");
+  keys({"Enter"});
+  expect_restored(101, "Runtime error 101 at write QOR_REQ.FRM.");
+}
+
 TEST_F(Faults, ReadOnlyDirectoryKeepsTheOldConfiguration) {
-  if (!running_as_root() && geteuid() == 0) GTEST_SKIP();
+  if (!permissions_count())
+    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   const std::string old_config = "LINES=50\r\nNOTE=mine\r\n";
   write_file("QORVIEW.CFG", old_config);
   give_to_nobody();
@@ -226,6 +291,8 @@ TEST_F(Faults, ReadOnlyDirectoryKeepsTheOldConfiguration) {
 }
 
 TEST_F(Faults, ReadOnlyDirectoryWithoutConfigurationIsTheFatalStopOnCreate) {
+  if (!permissions_count())
+    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   give_to_nobody();
   chmod(work.c_str(), 0555);
   run_options o;
@@ -236,6 +303,8 @@ TEST_F(Faults, ReadOnlyDirectoryWithoutConfigurationIsTheFatalStopOnCreate) {
 }
 
 TEST_F(Faults, ReadOnlyDirectoryStopsTheFormBeforeTheFirstAnswer) {
+  if (!permissions_count())
+    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   give_to_nobody();
   chmod(work.c_str(), 0555);
   run_options o;
@@ -284,6 +353,7 @@ class SaveKilledAtAStep : public Faults,
                           public testing::WithParamInterface<kill_step> {};
 
 TEST_P(SaveKilledAtAStep, LeavesTheOldConfiguration) {
+  if (!have_command("strace")) GTEST_SKIP() << "strace is not installed";
   const std::string old_config = "LINES=25\r\nNOTE=keep me\r\n";
   write_file("QORVIEW.CFG", old_config);
   run_options o;
@@ -343,17 +413,23 @@ TEST_P(SaveKilledAtRandom, LeavesOneWholeConfiguration) {
     to_menu(o);
     keys({"Right", "Right", "Enter", "Up"});
     ASSERT_TRUE(wait_attr_at(33, 17, 0x7F));
-    // Toggle and save, again and again, all typed at once.
-    std::vector<std::string> args = {"send-keys", "-t", term().target()};
-    for (int i = 0; i < 100; ++i)
-      for (const char* k : {"Down", "Enter", "Up", "Enter"}) args.push_back(k);
-    term().tmux(args);
-    // Once the saves run, a moment later.
-    ASSERT_TRUE(term().wait_until([&] {
-      return read_file("QORVIEW.CFG") != as25;
-    })) << read_file("QORVIEW.CFG");
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
-    ASSERT_EQ(kill(program_pid(), SIGKILL), 0);
+    // Toggle and save, again and again, typed as a person would (a long
+    // burst could split an arrow key's sequence and read as Esc), while
+    // this thread waits for the saves to run and kills at a moment of its
+    // choice.
+    std::atomic<bool> killed{false};
+    std::thread typist([&] {
+      for (int i = 0; i < 150 && !killed; ++i)
+        keys({"Down", "Enter", "Up", "Enter"});
+    });
+    const bool saving = term().wait_until(
+        [&] { return read_file("QORVIEW.CFG") != as25; }, tmux_wait * 2);
+    if (saving)
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
+    kill(program_pid(), SIGKILL);
+    killed = true;
+    typist.join();
+    ASSERT_TRUE(saving) << term().screen_text();
     ASSERT_EQ(wait_for_end(), 128 + SIGKILL);
     const std::string now = read_file("QORVIEW.CFG");
     EXPECT_TRUE(now == as25 || now == as50) << now;

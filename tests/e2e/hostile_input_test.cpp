@@ -242,6 +242,17 @@ TEST_F(Hostile, MoreThan21FilesListTheFirst21) {
   quit();
 }
 
+// A pack in a big file area: thousands of other files around it.
+TEST_F(Hostile, ArtIsFoundInADirectoryOfThousandsOfFiles) {
+  for (int i = 0; i < 6000; ++i)
+    write_file("Z" + std::to_string(i) + ".TXT", "");
+  to_menu();
+  open_artist_files();
+  ASSERT_TRUE(wait_text_at(44, 12, "AF-CITY.QOR")) << term().screen_text();
+  EXPECT_EQ(screen().text(44, 13, 10), "AF-SUN.QOR");
+  quit();
+}
+
 TEST_F(Hostile, KeysMashedDuringFadesAndSlidesCountInOrder) {
   start(qorview_path);
   ASSERT_TRUE(wait_text_at(79, 11, "\u2500"));
@@ -264,6 +275,25 @@ TEST_F(Hostile, KeysMashedDuringFadesAndSlidesCountInOrder) {
   ASSERT_TRUE(wait_attr_at(44, 13, 0x7F));
   EXPECT_EQ(screen().attr(44, 12), 0x70);
   quit();
+}
+
+// Typed while the 50-row form fades in: the first answer.
+TEST_F(ProgramE2E, KeysTypedDuringTheFormsFadeAreTheFirstAnswer) {
+  run_options o;
+  o.rows = 50;
+  start(formgen_path, o);
+  ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi?"));
+  type("y");
+  keys({"Enter"});
+  type("Mashed");
+  keys({"Enter"});
+  ASSERT_TRUE(term().wait_until([&] {
+    return read_file("QOR_REQ.FRM").find("System Name      : Mashed\r\n") !=
+           std::string::npos;
+  })) << read_file("QOR_REQ.FRM");
+  ASSERT_TRUE(wait_text_at(19, 24, "Mashed"));
+  keys({"C-c"});
+  expect_restored(255, "^C");
 }
 
 // Text typed and pasted into the form: letters of code page 437 are kept as
@@ -303,6 +333,30 @@ TEST_F(ProgramE2E, FormTakesTypedAndPastedTextAsCodePage437) {
   EXPECT_NE(form.find("BBS REgistered?        : Pasted line\r\n"),
             std::string::npos)
       << form;
+}
+
+}  // namespace
+
+namespace {
+
+// Names carrying control bytes: listed as glyphs, and when one is the
+// fatal stop's place, printed as glyphs on the user's screen too.
+TEST_F(Hostile, NamesWithControlBytesStayGlyphs) {
+  write_file("AF\x1b]2;T\a.QOR", hidden_description + "TITLED");
+  std::filesystem::create_directory(path("AF\x1b[?47l.QOR"));
+  to_menu();
+  open_artist_files();
+  ASSERT_TRUE(wait_text_at(44, 11, "AF\u2190[?47l.QOR"))
+      << term().screen_text();
+  // Written as text, the bell rings and takes no cell.
+  EXPECT_EQ(screen().text(44, 12, 11), "AF\u2190]2;T.QOR");
+  expect_modes_untouched(true);
+  keys({"Down", "Enter"});
+  ASSERT_TRUE(wait_text_at(1, 2, "TITLED")) << term().screen_text();
+  keys({"Space"});
+  ASSERT_TRUE(wait_attr_at(44, 12, 0x7F));
+  keys({"Up", "Enter"});
+  expect_restored(5, "Runtime error 5 at open AF\u2190[?47l.QOR.");
 }
 
 }  // namespace

@@ -41,6 +41,15 @@ std::string ProgramE2E::scratch(const std::string& name) const {
 
 bool ProgramE2E::running_as_root() { return geteuid() == 0; }
 
+bool ProgramE2E::have_command(const std::string& name) {
+  return run_command({"sh", "-c", "command -v " + shell_quote(name)}, nullptr,
+                     nullptr) == 0;
+}
+
+bool ProgramE2E::permissions_count() {
+  return !running_as_root() || have_command("setpriv");
+}
+
 void ProgramE2E::start(const std::string& program, const run_options& o) {
   // A program of an earlier start in this test is over and gone.
   if (session_ && program_running()) kill(program_pid(), SIGKILL);
@@ -48,6 +57,7 @@ void ProgramE2E::start(const std::string& program, const run_options& o) {
   std::filesystem::remove(scratch("pid"));
   std::filesystem::remove(scratch("status"));
   std::filesystem::remove(scratch("go"));
+  std::filesystem::remove(scratch("output"));
   std::string prefix = o.prefix;
   if (o.unprivileged && running_as_root())
     prefix = "setpriv --reuid=" + std::to_string(nobody_id) +
@@ -74,6 +84,9 @@ void ProgramE2E::start(const std::string& program, const run_options& o) {
   own_title = "qor-e2e-title";
   term().tmux({"select-pane", "-t", term().target(), "-T", own_title});
   term().tmux({"set-option", "-s", "set-clipboard", "on"});
+  // Every byte the pane is sent, for what capture-pane cannot show.
+  term().tmux({"pipe-pane", "-o", "-t", term().target(),
+               "cat >> " + shell_quote(scratch("output"))});
   std::ofstream(scratch("go")).put('\n');
   ASSERT_TRUE(term().wait_until([&] { return program_pid() > 0; }));
 }
@@ -92,6 +105,23 @@ pane_screen ProgramE2E::screen() const {
     std::string now = capture();
     if (now == last) break;
     last = std::move(now);
+  }
+  return pane_screen::parse(last);
+}
+
+pane_screen ProgramE2E::settled_screen(std::chrono::milliseconds quiet) const {
+  std::string last = capture();
+  auto since = std::chrono::steady_clock::now();
+  const auto end = since + tmux_wait;
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string now = capture();
+    if (now != last) {
+      last = std::move(now);
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= quiet) {
+      break;
+    }
   }
   return pane_screen::parse(last);
 }
@@ -182,6 +212,11 @@ void ProgramE2E::give_to_nobody() const {
 }
 
 void ProgramE2E::expect_modes_untouched(bool alternate) const {
+  // No string sequence (title, clipboard, device control) ever reaches
+  // the terminal: the programs send none of their own.
+  const std::string out = read_file(scratch("output"));
+  for (const char* intro : {"\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX"})
+    EXPECT_EQ(out.find(intro), std::string::npos) << "sent: " << intro + 1;
   EXPECT_EQ(session_->pane_format("#{alternate_on}"), alternate ? "1" : "0");
   EXPECT_EQ(session_->pane_format("#{pane_title}"), own_title);
   EXPECT_EQ(session_->tmux({"list-buffers"}), "") << "a clipboard write";
@@ -211,6 +246,23 @@ void ProgramE2E::expect_restored(int status, const std::string& message) {
   EXPECT_EQ(read_file(scratch("stray")), "") << "input left for the shell";
   EXPECT_TRUE(session_->cursor_visible());
   EXPECT_EQ(session_->pane_format("#{wrap_flag}"), "1");
+  // The cursor's style: the last one set is the terminal's default.
+  std::string out;
+  session_->wait_until([&] {
+    out = read_file(scratch("output"));
+    return out.find("after-marker") != std::string::npos;
+  });
+  std::string last_style;
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+    if (out.compare(end, 2, " q") == 0)
+      last_style = out.substr(at, end + 2 - at);
+  }
+  if (!last_style.empty()) {
+    EXPECT_EQ(last_style, "\x1b[0 q");
+  }
   expect_modes_untouched(false);
   // What is printed after shows in the user's own colours.
   const pane_screen s = screen();

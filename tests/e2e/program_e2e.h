@@ -42,6 +42,8 @@ class ProgramE2E : public testing::Test {
 
   // The screen once it holds still.
   pane_screen screen() const;
+  // The screen once it has not changed for quiet (past a fade's steps).
+  pane_screen settled_screen(std::chrono::milliseconds quiet) const;
   // Polls the screen until check holds; false after the bounded wait.
   bool wait_screen(const std::function<bool(const pane_screen&)>& check,
                    std::chrono::milliseconds timeout = tmux_wait) const;
@@ -83,6 +85,11 @@ class ProgramE2E : public testing::Test {
   void give_to_nobody() const;
 
   static bool running_as_root();
+  // Whether a permission fault can be tried: not root, or root able to run
+  // the program as nobody (setpriv).
+  static bool permissions_count();
+  // Whether a command can be run here at all.
+  static bool have_command(const std::string& name);
 
   std::string dir;        // scratch of the test
   std::string work;       // the program's current directory

@@ -43,6 +43,7 @@ class QorviewJourney : public ProgramE2E {
     EXPECT_FALSE(term().cursor_visible());
     if (R == 50) {
       EXPECT_TRUE(s.blank(1, 1, 80, 12));
+      EXPECT_TRUE(s.blank(1, 38, 80, 50));
     }
     keys({"Space"});
     ASSERT_TRUE(wait_text_at(36, R - 1, "Press F1")) << term().screen_text();
@@ -281,6 +282,13 @@ TEST_F(QorviewJourney, RowToggleSavedAndHonouredAndExitByEnterOnYes) {
   ASSERT_TRUE(wait_text_at(36, 49, "Press F1")) << term().screen_text();
   ASSERT_TRUE(wait_attr_at(31, 25, 0x7F)) << term().screen_text();
   EXPECT_EQ(screen().text(31, 25, 17), "Toggle 25/50 mode");
+  // Help in 50 rows: its 25 rows, the rest blank, then the same screen.
+  keys({"F1"});
+  ASSERT_TRUE(wait_text_at(5, 1, "Hello there")) << term().screen_text();
+  EXPECT_TRUE(screen().blank(1, 26, 80, 50));
+  keys({"Space"});
+  ASSERT_TRUE(wait_attr_at(31, 25, 0x7F)) << term().screen_text();
+  EXPECT_EQ(screen().text(36, 49, 8), "Press F1");
   keys({"Up", "Enter"});  // Save Options
   ASSERT_TRUE(wait_attr_at(33, 30, 0x7F));
   ASSERT_TRUE(term().wait_until([&] {

@@ -45,7 +45,8 @@ TEST_P(SmallTerminal, ShowsANoticeAndRedrawsWhenGrown) {
            (c.form ? s.text(7, 24, 12) == "System Name:"
                    : s.text(4, 2, 11) == "Information");
   })) << term().screen_text();
-  const pane_screen small = screen();
+  // Past the form's fade.
+  const pane_screen small = settled_screen(std::chrono::milliseconds(300));
   EXPECT_EQ(small.rows(), c.rows);
 
   term().resize(80, needed);
@@ -53,7 +54,7 @@ TEST_P(SmallTerminal, ShowsANoticeAndRedrawsWhenGrown) {
     return c.form ? s.text(7, 24, 12) == "System Name:"
                   : s.text(36, needed - 1, 8) == "Press F1";
   })) << term().screen_text();
-  const pane_screen full = screen();
+  const pane_screen full = settled_screen(std::chrono::milliseconds(300));
   EXPECT_FALSE(full.contains("too small"));
   if (!c.form) {
     EXPECT_EQ(full.text(80, needed, 1), "\u2588");
