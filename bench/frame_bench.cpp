@@ -52,24 +52,11 @@ struct looks {
   bool operator==(const looks&) const = default;
 };
 
-uint32_t resolve(colour_depth depth, const uint8_t (&rgb6)[3]) {
-  const int r = rgb6[0] * 255 / 63, g = rgb6[1] * 255 / 63,
-            b = rgb6[2] * 255 / 63;
-  switch (depth) {
-    case colour_depth::truecolor:
-      return static_cast<uint32_t>(r << 16 | g << 8 | b);
-    case colour_depth::indexed256:
-      return static_cast<uint32_t>(nearest_256(r, g, b));
-    case colour_depth::basic16:
-      break;
-  }
-  return static_cast<uint32_t>(nearest_16(r, g, b));
-}
-
 looks cell_looks(colour_depth depth, const console_state& m, uint8_t attr) {
-  return {(attr & 0x80) != 0,
-          resolve(depth, m.palette[text_colour_register[attr & 15]]),
-          resolve(depth, m.palette[text_colour_register[(attr >> 4) & 7]])};
+  return {
+      (attr & 0x80) != 0,
+      resolve_colour(depth, m.palette[text_colour_register[attr & 15]]),
+      resolve_colour(depth, m.palette[text_colour_register[(attr >> 4) & 7]])};
 }
 
 std::size_t digits(uint32_t v) { return std::to_string(v).size(); }

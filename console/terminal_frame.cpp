@@ -152,9 +152,7 @@ void frame_renderer::resize(int columns, int rows) {
   full_ = true;
 }
 
-namespace {
-
-uint32_t resolve(colour_depth depth, const uint8_t (&rgb6)[3]) {
+uint32_t resolve_colour(colour_depth depth, const uint8_t (&rgb6)[3]) {
   const int r = rgb6[0] * 255 / 63, g = rgb6[1] * 255 / 63,
             b = rgb6[2] * 255 / 63;
   switch (depth) {
@@ -167,6 +165,8 @@ uint32_t resolve(colour_depth depth, const uint8_t (&rgb6)[3]) {
   }
   return static_cast<uint32_t>(nearest_16(r, g, b));
 }
+
+namespace {
 
 char* put_colour(char* p, colour_depth depth, bool background, uint32_t c) {
   switch (depth) {
@@ -234,7 +234,7 @@ std::size_t frame_renderer::render(const console_state& model, char* out) {
 
   uint32_t fg[16], bg[8];
   for (int c = 0; c < 16; ++c)
-    fg[c] = resolve(depth_, model.palette[text_colour_register[c]]);
+    fg[c] = resolve_colour(depth_, model.palette[text_colour_register[c]]);
   for (int c = 0; c < 8; ++c) bg[c] = fg[c];
 
   for (int y = 0; y < shown_rows; ++y) {

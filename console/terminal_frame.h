@@ -24,6 +24,10 @@ int nearest_256(int red, int green, int blue);
 // Nearest of the 16 standard colours, as an ANSI colour number (0..15).
 int nearest_16(int red, int green, int blue);
 
+// A colour register's 6-bit components as the terminal shows them: 24-bit
+// RGB, or the number of the nearest colour it has.
+uint32_t resolve_colour(colour_depth depth, const uint8_t (&rgb6)[3]);
+
 class frame_renderer {
  public:
   // Room a frame can take at most: every cell with a move, a full colour
