@@ -2,12 +2,11 @@
 
 #include "ansi/ansi.h"
 #include "console/files.h"
+#include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 
 namespace {
-
-constexpr uint8_t esc_key = 27;
 
 // One file is shown at a time; its read buffer stays off the stack.
 pc_file shown_file;
@@ -37,8 +36,8 @@ void page_file(std::string_view file_name, uint8_t stop_row) {
       // Esc abandons; any other key pauses until the next one, which
       // abandons if it is Esc. An extended key's scan code is that next
       // key, so it does not pause.
-      if (read_key() == esc_key) break;
-      if (read_key() == esc_key) break;
+      if (read_key() == key_esc) break;
+      if (read_key() == key_esc) break;
     }
   }
   read_key();

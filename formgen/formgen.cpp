@@ -6,6 +6,7 @@
 
 #include "closing_screen_25.h"
 #include "closing_screen_50.h"
+#include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "form_screen_25.h"
@@ -18,14 +19,6 @@ namespace {
 // The line read_line returned last: what Ctrl-D and Ctrl-F recall from.
 // Empty until a line has been returned.
 short_string previous_line;
-
-constexpr uint8_t key_enter = 13;
-constexpr uint8_t key_backspace = 8;
-constexpr uint8_t key_ctrl_s = 19;
-constexpr uint8_t key_esc = 27;
-constexpr uint8_t key_ctrl_a = 1;
-constexpr uint8_t key_ctrl_d = 4;
-constexpr uint8_t key_ctrl_f = 6;
 
 template <std::size_t n>
 void show_image(const uint8_t (&image)[n]) {

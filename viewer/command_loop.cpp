@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ansi/ansi.h"
+#include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "help_image.h"
@@ -19,14 +20,6 @@ uint8_t last_item = 0;
 uint8_t last_key = 0;
 
 namespace {
-
-constexpr uint8_t key_enter = 13;
-constexpr uint8_t key_esc = 27;
-constexpr uint8_t scan_f1 = 0x3B;
-constexpr uint8_t scan_up = 0x48;
-constexpr uint8_t scan_down = 0x50;
-constexpr uint8_t scan_left = 0x4B;
-constexpr uint8_t scan_right = 0x4D;
 
 constexpr uint8_t information_menu = 1;
 constexpr uint8_t options_menu = 3;

@@ -4,6 +4,7 @@
 
 #include "ansi/pager.h"
 #include "console/files.h"
+#include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "viewer/menus.h"
@@ -22,10 +23,6 @@ short_string file_table[file_table_capacity + 1];
 uint8_t file_count = 0;
 
 namespace {
-
-constexpr uint8_t key_enter = 13, key_esc = 27;
-constexpr uint8_t scan_up = 0x48, scan_down = 0x50, scan_left = 0x4B,
-                  scan_right = 0x4D;
 
 // First listed file shown when the list is longer than the work area.
 uint8_t first_file = 1;
