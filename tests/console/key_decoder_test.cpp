@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ struct key_case {
   std::string_view sent;
   std::string_view pc;
 };
+
+void PrintTo(const key_case& c, std::ostream* os) { *os << c.name; }
 
 const key_case key_cases[] = {
     {"up CSI", "\x1b[A", std::string_view("\0\x48", 2)},
