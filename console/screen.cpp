@@ -9,10 +9,6 @@ console_state console;
 
 namespace {
 
-inline uint8_t* cell_at(int x, int y) {
-  return &console.cells[((y - 1) * screen_columns + (x - 1)) * 2];
-}
-
 void blank_cells(int left, int right, int y, uint8_t attr) {
   uint8_t* p = cell_at(left, y);
   for (int x = left; x <= right; ++x) {
@@ -73,10 +69,6 @@ void reset_console() {
   load_standard_palette(console.palette);
   std::memset(saved_palette, 0, sizeof saved_palette);
 }
-
-// A program finds the console as a freshly started PC leaves it, whichever
-// host runs it: the terminal host starts from this state too.
-[[maybe_unused]] const bool console_started = (reset_console(), true);
 
 void set_text_mode(int rows) {
   console.rows = rows > 25 ? 50 : 25;

@@ -35,6 +35,13 @@ inline auto& cell_buffer = console.cells;
 // Attribute of all writing and clearing; read and set directly.
 inline uint8_t& text_attr = console.attr;
 
+// The cell at (column, row) of the screen (1-based, screen coordinates) in
+// cell_buffer: character, then attribute. For copies straight into the
+// screen, which move no cursor and scroll nothing.
+inline uint8_t* cell_at(int column, int row) {
+  return &console.cells[((row - 1) * screen_columns + (column - 1)) * 2];
+}
+
 // Puts the console in the state a freshly started program finds: 25 rows,
 // every cell a space in 0x07, start attribute 0x07, standard registers,
 // normal cursor. Tests call it between programs.

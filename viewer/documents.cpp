@@ -26,8 +26,7 @@ void show_document(std::string_view file_name, std::string_view title) {
   std::memcpy(cell_buffer, doc_header_image, doc_header_image_size);
   // The footer takes the bottom three rows of the current window.
   if (r >= 3)
-    std::memcpy(cell_buffer + (r - 3) * screen_columns * 2, doc_footer_image,
-                doc_footer_image_size);
+    std::memcpy(cell_at(1, r - 2), doc_footer_image, doc_footer_image_size);
 
   // Only whether it opens: the pager opens it again itself.
   static pc_file probe;

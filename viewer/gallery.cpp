@@ -33,10 +33,6 @@ int work_bottom() { return window_bottom() - 4; }
 // n / 2 to the nearest whole number, halves away from zero.
 int half_rounded(int n) { return n >= 0 ? (n + 1) / 2 : -((-n + 1) / 2); }
 
-uint8_t* cell_at(int column, int row) {
-  return cell_buffer + ((row - 1) * screen_columns + (column - 1)) * 2;
-}
-
 // The picker panel moves left by one column per step, straight in the
 // cells; the column behind it keeps what it held.
 void slide_left() {

@@ -80,8 +80,7 @@ void show_intro() {
   fade_out(0);
   // Centred on a 50-row screen; the trailing cells land on the row after.
   const int top = 1 + (screen_rows() - 25) / 2;
-  std::memcpy(&cell_buffer[(top - 1) * screen_columns * 2], intro_image,
-              intro_image_size);
+  std::memcpy(cell_at(1, top), intro_image, intro_image_size);
   fade_in(30);
   read_key();
   fade_out(20);
