@@ -48,16 +48,8 @@ constexpr byte_set param_chars("0123456789;");
 // ANSI colour number (0 black ... 7 white) to the console's colour number.
 constexpr int16_t colour_map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// What set_foreground(fg) and set_background(bg) give, kept beside fg and
-// bg so that a plain character costs no recomputation.
-uint8_t current_attr;
-
-// The byte ansi_put was called with while a command runs: the parameter
-// reader draws it after a rejected sequence.
-uint8_t final_char;
-
 void refresh_attr() {
-  current_attr = ansi_colour_attr(ansi_state.fg, ansi_state.bg);
+  ansi_state.current_attr = ansi_colour_attr(ansi_state.fg, ansi_state.bg);
 }
 
 void apply_modifiers() {
@@ -138,7 +130,7 @@ void ansi_emit_control(uint8_t c) {
 // stored colours: a command may have forced the background to 0.
 inline void ansi_emit_char(uint8_t c) {
   if (ansi_state.attr_dirty) apply_modifiers();
-  text_attr = current_attr;
+  text_attr = ansi_state.current_attr;
   // Bytes 7 to 13 have actions of their own.
   if (static_cast<unsigned>(c - 7) > 6u)
     write_char(c);
@@ -163,24 +155,25 @@ void emit_pending_and(std::string_view tail) {
 // While a command runs, the parameters it has read are gone from the
 // sequence: they are skipped by an index instead of being cut out, and the
 // last digit's place answers whether any number is left.
-std::size_t param_pos;
-int last_digit;
-
-void start_params() {
-  const short_string& p = ansi_state.pending_seq;
-  param_pos = 2;
-  last_digit = static_cast<int>(p.len) - 1;
-  while (last_digit >= 2 && !digit_chars.contains(p[last_digit])) --last_digit;
+void start_params(uint8_t final) {
+  ansi_state_record& s = ansi_state;
+  const short_string& p = s.pending_seq;
+  s.final_char = final;
+  s.param_pos = 2;
+  int last = static_cast<int>(p.len) - 1;
+  while (last >= 2 && !digit_chars.contains(p[last])) --last;
+  s.last_digit = static_cast<int16_t>(last);
 }
 
 // Next parameter of the sequence: 0-99, or -1 when none is left or the
 // number has three or more digits (then the rest is drawn as text).
 int16_t ansi_next_param() {
-  short_string& p = ansi_state.pending_seq;
-  std::size_t i = param_pos;
-  if (p.empty() || last_digit < static_cast<int>(i)) return -1;
+  ansi_state_record& s = ansi_state;
+  short_string& p = s.pending_seq;
+  std::size_t i = s.param_pos;
+  if (p.empty() || s.last_digit < static_cast<int>(i)) return -1;
   if (p[i] == ';') {
-    param_pos = i + 1;
+    s.param_pos = static_cast<uint8_t>(i + 1);
     return 0;
   }
   std::size_t digits = 0;
@@ -194,14 +187,14 @@ int16_t ansi_next_param() {
     // What is left of the sequence and its final character, as text.
     short_string text(csi_text);
     text.append(p.view().substr(i));
-    text.push_back(static_cast<char>(final_char));
+    text.push_back(static_cast<char>(s.final_char));
     p.clear();
     ansi_emit_text(text);
     return -1;
   }
   i += digits;
   if (i < p.len && p[i] == ';') ++i;
-  param_pos = i;
+  s.param_pos = static_cast<uint8_t>(i);
   return value;
 }
 
@@ -311,8 +304,7 @@ void select_graphic_rendition() {
 }
 
 void run_command(uint8_t b) {
-  final_char = b;
-  start_params();
+  start_params(b);
   switch (b) {
     case 'A':
       cursor_up();
@@ -355,6 +347,8 @@ void run_command(uint8_t b) {
   short_string& p = ansi_state.pending_seq;
   const char ch = static_cast<char>(b);
   const std::string_view byte_text(&ch, 1);
+  // An ESC starts a sequence only when nothing is collected; inside one it
+  // is drawn, with everything collected before it.
   if (b == esc) {
     if (p.empty())
       p.assign(esc_text);
@@ -362,6 +356,7 @@ void run_command(uint8_t b) {
       emit_pending_and(esc_text);
     return;
   }
+  // After a lone ESC only "[" goes on; anything else is drawn with the ESC.
   if (p == esc_text) {
     if (b == '[')
       p.assign(csi_text);
@@ -369,6 +364,8 @@ void run_command(uint8_t b) {
       emit_pending_and(byte_text);
     return;
   }
+  // A second "[" and every byte outside the accepted set give the collected
+  // text up: it is drawn as it stands, followed by the byte.
   if (b == '[') {
     emit_pending_and(bracket_text);
     return;
@@ -377,10 +374,13 @@ void run_command(uint8_t b) {
     emit_pending_and(byte_text);
     return;
   }
+  // A final character runs its command, which empties the collector.
   if (!param_chars.contains(b)) {
     run_command(b);
     return;
   }
+  // A digit or ";" is kept; past the longest sequence the whole text is
+  // drawn and collection starts over.
   p.push_back(ch);
   if (p.len > longest_seq) emit_pending_and({});
 }
@@ -388,15 +388,11 @@ void run_command(uint8_t b) {
 }  // namespace
 
 void ansi_init() {
-  ansi_state.pending_seq.clear();
+  ansi_state = {};
   ansi_state.saved_row = -1;
   ansi_state.saved_col = -1;
   ansi_state.fg = 7;
   ansi_state.bg = 0;
-  ansi_state.attr_dirty = false;
-  ansi_state.bold = false;
-  ansi_state.blink = false;
-  ansi_state.reverse = false;
   refresh_attr();
 }
 

@@ -21,6 +21,18 @@ struct ansi_state_record {
   bool bold;
   bool blink;
   bool reverse;
+
+  // Worked out from the fields above, and kept here so that ansi_init
+  // resets everything at once:
+  // the attribute fg and bg give, so a plain character costs no
+  // recomputation;
+  uint8_t current_attr;
+  // while a command runs, the byte that ended its sequence (drawn after a
+  // rejected parameter), where the next parameter starts, and where the
+  // sequence's last digit stands (whether a number is left to read).
+  uint8_t final_char;
+  uint8_t param_pos;
+  int16_t last_digit;
 };
 
 extern ansi_state_record ansi_state;

@@ -11,7 +11,7 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
-#include "console/terminal_host.h"
+#include "console/terminal/terminal_host.h"
 
 namespace {
 

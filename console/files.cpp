@@ -14,21 +14,17 @@
 #include "console/cp437.h"
 #include "console/host.h"
 #include "console/screen.h"
+#include "console/screen_helpers.h"
 
 namespace {
 
 constexpr std::size_t disk_name_max = 256 * 3 + 1;
 
-uint8_t fold(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 0x20);
-  if (c == 0xA4) return 0xA5;
-  return c;
-}
-
 bool same_name_any_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(static_cast<uint8_t>(a[i])) != fold(static_cast<uint8_t>(b[i])))
+    if (upper_char(static_cast<uint8_t>(a[i])) !=
+        upper_char(static_cast<uint8_t>(b[i])))
       return false;
   return true;
 }
@@ -352,6 +348,8 @@ void remove_stale_entry(std::string_view name) {
 namespace {
 
 constexpr int listing_capacity = 4096;
+// What a PC's directory search reports when no entry is left.
+constexpr int no_more_files = 18;
 struct listed {
   char name[13];
   uint8_t len;
@@ -372,8 +370,8 @@ bool wildcard_match(std::string_view pat, std::string_view name) {
   std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
     if (p < pat.size() &&
-        (pat[p] == '?' || fold(static_cast<uint8_t>(pat[p])) ==
-                              fold(static_cast<uint8_t>(name[n])))) {
+        (pat[p] == '?' || upper_char(static_cast<uint8_t>(pat[p])) ==
+                              upper_char(static_cast<uint8_t>(name[n])))) {
       ++p;
       ++n;
     } else if (p < pat.size() && pat[p] == '*') {
@@ -445,7 +443,7 @@ int find_first(std::string_view pattern, uint8_t mask, short_string& name) {
 
 int find_next(short_string& name) {
   if (listing_next >= listing_count && listing_more) fill_listing(true);
-  if (listing_next >= listing_count) return 18;  // no more files
+  if (listing_next >= listing_count) return no_more_files;
   name.assign(listed_name(listing_order[listing_next++]));
   listing_last = name;
   return 0;

@@ -3,13 +3,23 @@
 #include <csignal>
 #include <cstdio>
 
-#include "console/test_host.h"
-
 namespace {
 
-// Until run_program sets one: a host with no keys, so a stray read ends.
-test_host no_host;
-console_host* current = &no_host;
+// Until run_program sets one: no keys, no time, no sound, so that a stray
+// read ends the program instead of waiting for ever.
+class no_host final : public console_host {
+ public:
+  uint8_t read_key() override { end_program(no_host_status); }
+  bool key_waiting() override { return false; }
+  void delay(unsigned) override {}
+  void tone(unsigned) override {}
+  void silence() override {}
+  void beep() override {}
+  static constexpr int no_host_status = 254;
+};
+
+no_host idle_host;
+console_host* current = &idle_host;
 
 volatile std::sig_atomic_t break_flag = 0;
 char message[320];
@@ -39,14 +49,14 @@ void honour_break() {
   end_program(255);
 }
 
-int run_program(console_host& h, void (*entry)()) {
+int run_program_on(console_host& h, void (*call)(void*), void* entry) {
   console_host* before = current;
   current = &h;
   break_flag = 0;
   message[0] = '\0';
   int status = 0;
   try {
-    entry();
+    call(entry);
   } catch (const program_exit& e) {
     status = e.status;
   }

@@ -45,6 +45,13 @@ void request_break();
 bool break_requested();
 [[noreturn]] void honour_break();
 
-// Runs entry on host until it returns (status 0) or ends; returns the exit
-// status. Clears any break request and exit message first.
-int run_program(console_host& host, void (*entry)());
+// Runs entry (anything callable with no arguments) on host until it returns
+// (status 0) or ends; returns the exit status. Clears any break request and
+// exit message first.
+int run_program_on(console_host& host, void (*call)(void*), void* entry);
+
+template <typename F>
+int run_program(console_host& host, F entry) {
+  return run_program_on(
+      host, [](void* p) { (*static_cast<F*>(p))(); }, &entry);
+}

@@ -74,6 +74,9 @@ void delay_millis(unsigned ms);
 void tone(unsigned hz);
 void silence();
 
+// High nibble first scan line, low nibble last; first after last hides it.
+inline constexpr uint8_t cursor_hidden = 0x70;
+inline constexpr uint8_t cursor_normal = 0x67;
 void set_cursor_shape(uint8_t shape);
 
 struct palette_entry {

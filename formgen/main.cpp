@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/terminal_host.h"
+#include "console/terminal/terminal_host.h"
 #include "formgen/formgen.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include "ansi/ansi_state.h"
 #include "console/host.h"
 #include "console/screen.h"
-#include "console/test_host.h"
+#include "console/test_host/test_host.h"
 
 namespace {
 

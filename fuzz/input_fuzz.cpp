@@ -6,9 +6,9 @@
 #include <string>
 
 #include "console/host.h"
-#include "console/key_decoder.h"
 #include "console/screen.h"
-#include "console/test_host.h"
+#include "console/terminal/key_decoder.h"
+#include "console/test_host/test_host.h"
 #include "formgen/formgen.h"
 
 namespace {
@@ -38,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     p += taken;
     size -= taken;
     if (decoder.decode()) decoder.decode_pending();
-    while (decoder.has_key()) keys.push_back(static_cast<char>(decoder.pop_key()));
+    while (decoder.has_key())
+      keys.push_back(static_cast<char>(decoder.pop_key()));
     check(taken > 0 || decoder.free_space() < 2);
   }
   decoder.decode_pending();
-  while (decoder.has_key()) keys.push_back(static_cast<char>(decoder.pop_key()));
+  while (decoder.has_key())
+    keys.push_back(static_cast<char>(decoder.pop_key()));
 
   reset_console();
   forget_previous_line();

@@ -17,7 +17,7 @@
 #include "ansi/pager.h"
 #include "console/host.h"
 #include "console/screen.h"
-#include "console/test_host.h"
+#include "console/test_host/test_host.h"
 
 namespace {
 

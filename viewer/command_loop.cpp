@@ -8,11 +8,13 @@
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "help_image.h"
+#include "viewer/attributes.h"
+#include "viewer/config.h"
 #include "viewer/documents.h"
+#include "viewer/exit.h"
 #include "viewer/gallery.h"
 #include "viewer/menus.h"
 #include "viewer/saved_screen.h"
-#include "viewer/startup.h"
 
 static_assert(help_image_size == 4000, "25 rows of 80 cells");
 
@@ -20,11 +22,6 @@ uint8_t last_item = 0;
 uint8_t last_key = 0;
 
 namespace {
-
-constexpr uint8_t information_menu = 1;
-constexpr uint8_t options_menu = 3;
-constexpr uint8_t exit_menu = 4;
-constexpr uint8_t first_item = 4;
 
 using item_action = void (*)();
 
@@ -180,17 +177,17 @@ void confirm_exit() {
   const int row = screen_rows() > 25 ? 26 : 13;
   static constexpr int yes_column = 43, no_column = 47;
   bool yes = false;
-  text_attr = 0x7F;
+  text_attr = attr_raised;
   write_at(no_column, row, "no");
   for (;;) {
     const uint8_t key = upper_char(read_key());
     if (key == 0) {
       const uint8_t scan = read_key();
       if (scan == scan_left || scan == scan_right) {
-        text_attr = 0x70;
+        text_attr = attr_line;
         write_at(yes ? yes_column : no_column, row, yes ? "yes" : "no");
         yes = !yes;
-        text_attr = 0x7F;
+        text_attr = attr_raised;
         write_at(yes ? yes_column : no_column, row, yes ? "yes" : "no");
       } else if (scan == scan_up) {
         return;
@@ -208,7 +205,7 @@ void confirm_exit() {
 
 void show_help() {
   save_screen();
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
   clear_screen();
   std::memcpy(cell_buffer, help_image, help_image_size);
   read_key();
@@ -217,13 +214,8 @@ void show_help() {
 
 void toggle_rows() {
   set_text_mode(screen_rows() > 25 ? 25 : 50);
-  set_cursor_shape(0x70);
+  set_cursor_shape(cursor_hidden);
   draw_frame();
   draw_pulldown_box();
   draw_pulldown_lines();
-}
-
-void reset_command_loop() {
-  last_item = 0;
-  last_key = 0;
 }

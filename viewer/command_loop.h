@@ -12,6 +12,3 @@ extern uint8_t last_key;
 void confirm_exit();
 void show_help();
 void toggle_rows();
-
-// Back to the state the program starts with (for tests).
-void reset_command_loop();

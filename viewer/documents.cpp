@@ -8,6 +8,7 @@
 #include "console/screen_helpers.h"
 #include "doc_footer_image.h"
 #include "doc_header_image.h"
+#include "viewer/attributes.h"
 #include "viewer/saved_screen.h"
 
 void show_news() {
@@ -21,7 +22,7 @@ void show_sites() { show_document("QOR-1193.SIT", "QOR Distribution Sites"); }
 void show_document(std::string_view file_name, std::string_view title) {
   const int r = window_bottom();
   save_screen();
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
   clear_screen();
   std::memcpy(cell_buffer, doc_header_image, doc_header_image_size);
   // The footer takes the bottom three rows of the current window.
@@ -35,12 +36,12 @@ void show_document(std::string_view file_name, std::string_view title) {
 
   if (!found) {
     move_cursor((80 - (static_cast<int>(file_name.size()) + 10)) / 2, r / 2);
-    text_attr = 0x0F;
+    text_attr = attr_cleared;
     write_text(upper_text(file_name));
     write_text(" not found");
     read_key();
   } else {
-    text_attr = 0x0F;
+    text_attr = attr_cleared;
     move_cursor((80 - static_cast<int>(title.size())) / 2, r - 1);
     write_text(title);
     set_window(1, 5, 80, r - 3);

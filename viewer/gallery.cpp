@@ -7,6 +7,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
+#include "viewer/attributes.h"
 #include "viewer/menus.h"
 #include "viewer/saved_screen.h"
 
@@ -21,11 +22,9 @@ uint8_t selected_artist = 1;
 uint8_t selected_file = 1;
 short_string file_table[file_table_capacity + 1];
 uint8_t file_count = 0;
+uint8_t first_file = 1;
 
 namespace {
-
-// First listed file shown when the list is longer than the work area.
-uint8_t first_file = 1;
 
 // Work area rows 5..R-4; a panel takes its lines plus four rows.
 int work_bottom() { return window_bottom() - 4; }
@@ -64,8 +63,8 @@ bool list_outgrows_centre() {
   return half_rounded(window_bottom() - file_count - 4) < 5;
 }
 
-}  // namespace
-
+// How many of n lines fit inside the work area, and the top row of a
+// panel that holds them.
 int panel_lines(int n) {
   const int fit = work_bottom() - 5 + 1 - 4;
   if (n <= fit) return n;
@@ -78,20 +77,22 @@ int panel_top(int n) {
   return top < 5 ? 5 : top;
 }
 
+}  // namespace
+
 void draw_panel(int left, int n) {
   const int lines = panel_lines(n);
   const int right = left + 37;
   const int top = panel_top(n);
   const int bottom = top + lines + 3;
   draw_bevel_box(left, top, right, bottom);
-  text_attr = 0x7F;
+  text_attr = attr_raised;
 }
 
 void draw_artist_names() {
   const int top = half_rounded(window_bottom() - 14);
   for (int i = 1; i <= 10; ++i) {
     const short_string& name = artist_table[i].name;
-    text_attr = i == selected_artist ? 0x7F : 0x70;
+    text_attr = i == selected_artist ? attr_raised : attr_line;
     move_cursor(21 + (37 - static_cast<int>(name.size())) / 2, top + 1 + i);
     write_text(name);
   }
@@ -109,11 +110,11 @@ void draw_file_rows() {
     const int row = top + 1 + line;
     if (fenced) {
       // After a scroll the row shows another file: blank its face first.
-      text_attr = 0x7F;
+      text_attr = attr_raised;
       move_cursor(44, row);
       write_text("                                   ");
     }
-    text_attr = k == selected_file ? 0x7F : 0x70;
+    text_attr = k == selected_file ? attr_raised : attr_line;
     move_cursor(44, row);
     write_text(file_table[k]);
     move_cursor(59, row);
@@ -171,7 +172,7 @@ artist_record pick_artist(uint8_t& last_key) {
     if (selected_artist > 10) selected_artist = 1;
     if (selected_artist < 1) selected_artist = 10;
   }
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
   if (last_key == key_enter) slide_left();
   return artist_table[picked];
 }
@@ -188,7 +189,7 @@ void list_artist_files(const artist_record& artist) {
   if (file_count == 0) {
     draw_panel(42, 1);
     move_cursor(54, window_bottom() / 2);
-    text_attr = 0x70;
+    text_attr = attr_line;
     write_text("No ansi found");
     read_key();
   } else {
@@ -217,7 +218,7 @@ void list_artist_files(const artist_record& artist) {
   }
 
   clear_area(42, 5, 79, static_cast<uint8_t>(work_bottom()));
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
   slide_back();
 }
 
@@ -228,11 +229,4 @@ void open_gallery(uint8_t& last_key) {
     if (artist.name.view() == "Nobody") return;
     list_artist_files(artist);
   }
-}
-
-void reset_gallery() {
-  selected_artist = 1;
-  selected_file = 1;
-  file_count = 0;
-  first_file = 1;
 }

@@ -23,6 +23,8 @@ inline constexpr int file_table_capacity = 21;
 // The listed files of the artist last picked, in listing order.
 extern short_string file_table[file_table_capacity + 1];  // 1-based
 extern uint8_t file_count;
+// The first file shown when the list is longer than the work area holds.
+extern uint8_t first_file;
 
 // Returns when the picker ends with Esc, Left or Right; last_key then holds
 // 27, 0x4B or 0x4D.
@@ -33,13 +35,6 @@ void list_artist_files(const artist_record& artist);
 // file cannot be opened.
 short_string file_description(std::string_view name);
 
-// Top row of a panel whose inside holds n lines, and how many of them fit
-// inside the work area.
-int panel_top(int n);
-int panel_lines(int n);
 void draw_panel(int left, int n);
 void draw_artist_names();
 void draw_file_rows();
-
-// Back to the state the program starts with (for tests).
-void reset_gallery();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/terminal_host.h"
+#include "console/terminal/terminal_host.h"
 #include "viewer/startup.h"
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 
 #include "console/screen.h"
 #include "console/screen_helpers.h"
+#include "viewer/attributes.h"
 
 menu_entry menu_bar[6];
 uint8_t cur_menu = 1;
@@ -22,13 +23,13 @@ struct box_rect {
 box_rect bar_box_rect(uint8_t k) {
   const int r = window_bottom();
   switch (k) {
-    case 1:
+    case information_menu:
       return {2, 16, 1, 3};
-    case 2:
+    case viewer_menu:
       return {27, 41, 1, 3};
-    case 3:
+    case options_menu:
       return {52, 62, 1, 3};
-    case 4:
+    case exit_menu:
       return {72, 79, 1, 3};
     default:
       return {2, 79, r - 2, r};
@@ -62,11 +63,11 @@ short_string rule(std::size_t length) {
 
 uint8_t line_count(uint8_t menu) {
   switch (menu) {
-    case 1:
+    case information_menu:
       return 6;
-    case 3:
+    case options_menu:
       return 9;
-    case 4:
+    case exit_menu:
       return 1;
     default:
       return 0;
@@ -76,24 +77,24 @@ uint8_t line_count(uint8_t menu) {
 void init_menu_bar() {
   static constexpr std::string_view titles[6] = {
       "", "Information", "ANSi Viewer", "Options", "Exit", ""};
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = information_menu; k <= status_box; ++k) {
     menu_bar[k].title.assign(titles[k]);
     menu_bar[k].state = idle;
   }
-  menu_bar[5].state = open;
+  menu_bar[status_box].state = open;
 }
 
 void load_pulldown(uint8_t menu) {
   for (auto& line : pulldown_lines) line.clear();
   switch (menu) {
-    case 1:
+    case information_menu:
       pulldown_lines[1] = "Information";
       pulldown_lines[2] = rule(11);
       pulldown_lines[4] = "View Info file";
       pulldown_lines[5] = "View Member list";
       pulldown_lines[6] = "List Distribution Sites";
       break;
-    case 3:
+    case options_menu:
       pulldown_lines[1] = "Options";
       pulldown_lines[2] = rule(7);
       pulldown_lines[4] = "Toggle 25/50 mode";
@@ -103,7 +104,7 @@ void load_pulldown(uint8_t menu) {
       pulldown_lines[8] = "Request Form";
       pulldown_lines[9] = "Save Options";
       break;
-    case 4:
+    case exit_menu:
       pulldown_lines[1] = "Are you sure? (yes/no)";
       break;
     default:
@@ -114,9 +115,10 @@ void load_pulldown(uint8_t menu) {
 void draw_bar_box(uint8_t k) {
   const uint8_t saved = text_attr;
   const box_rect b = bar_box_rect(k);
-  uint8_t c1 = 0x7F, c2 = 0x70, c3 = 0x70;
-  if (menu_bar[k].state == selected) c3 = 0x7F;
-  if (menu_bar[k].state == open) c1 = 0x70, c2 = 0x7F, c3 = 0x7F;
+  uint8_t c1 = attr_raised, c2 = attr_line, c3 = attr_line;
+  if (menu_bar[k].state == selected) c3 = attr_raised;
+  if (menu_bar[k].state == open)
+    c1 = attr_line, c2 = attr_raised, c3 = attr_raised;
 
   text_attr = c1;
   put_at(b.left, b.top, 0xDA);
@@ -145,23 +147,23 @@ void draw_bar_box(uint8_t k) {
 
 void draw_frame() {
   const int r = window_bottom();
-  text_attr = 0x7F;
+  text_attr = attr_raised;
   fill_rect(1, 1, 80, 3, ' ');
-  text_attr = 0x08;
+  text_attr = attr_rule;
   fill_rect(1, 4, 80, 4, 0xDF);
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
   fill_rect(1, r - 3, 80, r - 3, 0xDC);
-  text_attr = 0x7F;
+  text_attr = attr_raised;
   fill_rect(1, r - 2, 80, r - 1, ' ');
   fill_rect(1, r, 79, r, ' ');
   // Through the console the last cell of the screen would scroll it.
-  uint8_t* last = &cell_buffer[((r - 1) * screen_columns + 79) * 2];
+  uint8_t* last = cell_at(screen_columns, r);
   last[0] = 0xDB;
-  last[1] = 0x07;
-  for (uint8_t k = 1; k <= 5; ++k) draw_bar_box(k);
-  text_attr = 0x70;
+  last[1] = attr_corner;
+  for (uint8_t k = information_menu; k <= status_box; ++k) draw_bar_box(k);
+  text_attr = attr_line;
   write_at(36, r - 1, "Press F1");
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
 }
 
 void draw_bevel_box(int left, int top, int right, int bottom) {
@@ -172,22 +174,22 @@ void draw_bevel_box(int left, int top, int right, int bottom) {
     put_at(column, row, ch);
   };
 
-  text_attr = 0x7F;
+  text_attr = attr_raised;
   fill_rect(left, top, right, bottom, ' ');
 
   // Left side, downwards: plain blocks first when the side is longer than
   // the ramp, then the ramp; its first three characters are bright.
-  put(left, top, 0xDB, 0x7F);
+  put(left, top, 0xDB, attr_raised);
   for (int i = 0; i < edge; ++i) {
     const int s = i - plain;
     if (s < 0)
-      put(left, top + 1 + i, 0xDB, 0x7F);
+      put(left, top + 1 + i, 0xDB, attr_raised);
     else
-      put(left, top + 1 + i, shade_ramp[s], s < 3 ? 0x7F : 0x78);
+      put(left, top + 1 + i, shade_ramp[s], s < 3 ? attr_raised : attr_shadow);
   }
 
   // Bottom edge as one run from its left end.
-  text_attr = 0x78;
+  text_attr = attr_shadow;
   put_at(left, bottom, 0xDB);
   put_run(left + 1, right - 1, bottom, 0xDC);
   put_at(right, bottom, 0xDB);
@@ -196,12 +198,13 @@ void draw_bevel_box(int left, int top, int right, int bottom) {
   for (int i = 0; i < edge; ++i) {
     const int s = i - plain;
     if (s < 0)
-      put(right, bottom - 1 - i, 0xDB, 0x78);
+      put(right, bottom - 1 - i, 0xDB, attr_shadow);
     else
-      put(right, bottom - 1 - i, shade_ramp[s], s < 3 ? 0x78 : 0x7F);
+      put(right, bottom - 1 - i, shade_ramp[s],
+          s < 3 ? attr_shadow : attr_raised);
   }
 
-  put(right, top, 0xDB, 0x7F);
+  put(right, top, 0xDB, attr_raised);
   for (int x = right - 1; x > left; --x) put_at(x, top, 0xDF);
 }
 
@@ -213,7 +216,7 @@ void draw_pulldown_box() {
   const int bottom = top + n + 1;
 
   draw_bevel_box(21, top, 58, bottom);
-  text_attr = 0x70;
+  text_attr = attr_line;
   for (int l = 1; l <= n; ++l)
     write_at(line_column(pulldown_lines[l]), top + l, pulldown_lines[l]);
   text_attr = saved;
@@ -224,24 +227,14 @@ void draw_pulldown_lines() {
   const int top = pulldown_top(n);
   for (int l = 1; l <= n; ++l) {
     move_cursor(line_column(pulldown_lines[l]), top + l);
-    text_attr = l == cur_item ? 0x7F : 0x70;
+    text_attr = l == cur_item ? attr_raised : attr_line;
     write_text(pulldown_lines[l]);
   }
 }
 
 void clear_area(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
   const uint8_t saved = text_attr;
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
   fill_rect(left, top, right, bottom, ' ');
   text_attr = saved;
-}
-
-void reset_menus() {
-  for (auto& e : menu_bar) {
-    e.title.clear();
-    e.state = idle;
-  }
-  for (auto& line : pulldown_lines) line.clear();
-  cur_menu = 1;
-  cur_item = 4;
 }

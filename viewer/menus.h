@@ -6,6 +6,15 @@
 
 #include "console/short_string.h"
 
+// The bar's entries: four menus and the status box.
+inline constexpr uint8_t information_menu = 1;
+inline constexpr uint8_t viewer_menu = 2;
+inline constexpr uint8_t options_menu = 3;
+inline constexpr uint8_t exit_menu = 4;
+inline constexpr uint8_t status_box = 5;
+// Lines 1 to 3 of a pull-down are its heading; items start at line 4.
+inline constexpr uint8_t first_item = 4;
+
 enum menu_state : uint8_t { idle = 0, selected = 1, open = 2 };
 
 struct menu_entry {
@@ -34,6 +43,3 @@ void clear_area(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
 // ramp running down the left side and up the right. Leaves text_attr at the
 // last edge's attribute.
 void draw_bevel_box(int left, int top, int right, int bottom);
-
-// Back to the state the program starts with (for tests).
-void reset_menus();

@@ -2,53 +2,14 @@
 
 #include <cstring>
 
-#include "console/files.h"
-#include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "intro_image.h"
+#include "viewer/attributes.h"
 #include "viewer/command_loop.h"
-#include "viewer/gallery.h"
-#include "viewer/menus.h"
-#include "viewer/saved_screen.h"
+#include "viewer/config.h"
 
 static_assert(intro_image_size == 4046, "25 rows and 23 trailing cells");
-
-namespace {
-
-constexpr std::string_view rows_key = "LINES=";
-
-// A rows line: its first six characters, upper-cased, are "LINES=".
-bool is_rows_line(const short_string& line) {
-  return upper_text(line.view().substr(0, 6)) == rows_key;
-}
-
-// The value of a rows line as a number: characters 7 and 8 only, decimal,
-// an optional sign. False when they are no number.
-bool rows_value(const short_string& line, int& value) {
-  std::string_view v = line.view().substr(6, 2);
-  bool negative = false;
-  if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
-    negative = v[0] == '-';
-    v.remove_prefix(1);
-  }
-  if (v.empty()) return false;
-  int n = 0;
-  for (char c : v) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  value = negative ? -n : n;
-  return true;
-}
-
-void write_rows_line(pc_file& f, std::string_view value) {
-  write_file(f, rows_key);
-  write_file(f, value);
-  write_file(f, "\r\n");
-}
-
-}  // namespace
 
 void start_viewer() {
   save_palette();
@@ -57,26 +18,10 @@ void start_viewer() {
   run_menus();
 }
 
-void read_config() {
-  pc_file f;
-  if (try_open_read(f, config_name) != io_ok) {
-    set_text_mode(25);
-    return;
-  }
-  short_string line;
-  while (!at_end_of_text(f)) {
-    read_line(f, line);
-    if (!is_rows_line(line)) continue;
-    int value = 0;
-    set_text_mode(rows_value(line, value) && value == 50 ? 50 : 25);
-  }
-  close_file(f);
-}
-
 void show_intro() {
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
   clear_screen();
-  set_cursor_shape(0x70);
+  set_cursor_shape(cursor_hidden);
   fade_out(0);
   // Centred on a 50-row screen; the trailing cells land on the row after.
   const int top = 1 + (screen_rows() - 25) / 2;
@@ -84,55 +29,7 @@ void show_intro() {
   fade_in(30);
   read_key();
   fade_out(20);
-  text_attr = 0x0F;
+  text_attr = attr_cleared;
   clear_screen();
   fade_in(0);
-}
-
-void save_options() {
-  const std::string_view value = screen_rows() > 25 ? "50" : "25";
-  pc_file old_file;
-  if (try_open_read(old_file, config_name) != io_ok) {
-    pc_file f;
-    create_file(f, config_name);
-    write_rows_line(f, value);
-    close_file(f);
-    return;
-  }
-  // The new content goes to a file of its own, reaches the disk, and then
-  // replaces QORVIEW.CFG in one rename: at no moment is the setting gone.
-  // The temporary name is created afresh, never through a link planted
-  // there and never into a file that is someone else's.
-  remove_stale_entry(config_temp_name);
-  pc_file temp;
-  if (const int e = try_create_new(temp, config_temp_name))
-    fatal_io_stop(e, "create", config_temp_name);
-  short_string line;
-  while (!at_end_of_text(old_file)) {
-    read_line(old_file, line);
-    if (is_rows_line(line)) {
-      write_rows_line(temp, value);
-    } else {
-      write_file(temp, line);
-      write_file(temp, "\r\n");
-    }
-  }
-  sync_file(temp);
-  close_file(temp);
-  close_file(old_file);
-  rename_file(config_temp_name, config_name);
-}
-
-void exit_viewer() {
-  text_attr = 0x0F;
-  clear_screen();
-  set_cursor_shape(0x67);
-  end_program(0);
-}
-
-void reset_viewer() {
-  reset_menus();
-  reset_command_loop();
-  reset_gallery();
-  std::memset(saved_screen, 0, sizeof saved_screen);
 }

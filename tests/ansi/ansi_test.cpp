@@ -11,7 +11,7 @@
 #include "ansi/ansi_state.h"
 #include "ansi_support.h"
 #include "console/screen.h"
-#include "console/test_host.h"
+#include "console/test_host/test_host.h"
 
 using namespace ansi_support;
 

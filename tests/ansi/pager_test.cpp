@@ -16,7 +16,7 @@
 #include "ansi/ansi.h"
 #include "ansi_support.h"
 #include "console/screen.h"
-#include "console/test_host.h"
+#include "console/test_host/test_host.h"
 
 using namespace ansi_support;
 

@@ -12,7 +12,7 @@
 
 #include "console/host.h"
 #include "console/screen.h"
-#include "console/test_host.h"
+#include "console/test_host/test_host.h"
 #include "support/temp_dir.h"
 
 namespace {

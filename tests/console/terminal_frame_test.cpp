@@ -1,4 +1,4 @@
-#include "console/terminal_frame.h"
+#include "console/terminal/terminal_frame.h"
 
 #include <gtest/gtest.h>
 

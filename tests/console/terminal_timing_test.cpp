@@ -1,4 +1,4 @@
-#include "console/terminal_timing.h"
+#include "console/terminal/terminal_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -17,12 +17,12 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
-#include "console/terminal_host.h"
+#include "console/terminal/terminal_host.h"
 
 namespace {
 
 std::string_view mode = "normal";
-bool cursor_hidden = false;
+bool cursor_off = false;
 
 constexpr uint8_t glyph_row[] = {0x01, 0x7F, 0xDB, 0x1B, 0x07,
                                  0x9B, 0x00, 0xFF, 0x0D, 0x0A};
@@ -48,7 +48,7 @@ void draw() {
   text_attr = 0x07;
   move_cursor(1, 4);
   write_text("READY");
-  set_cursor_shape(cursor_hidden ? 0x70 : 0x67);
+  set_cursor_shape(cursor_off ? cursor_hidden : cursor_normal);
   move_cursor(10, 8);
 }
 
@@ -71,8 +71,8 @@ void entry() {
     show_key(k);
     if (k == 'p') write_palette_entry(1, 63, 0, 0);
     if (k == 'h') {
-      cursor_hidden = !cursor_hidden;
-      set_cursor_shape(cursor_hidden ? 0x70 : 0x67);
+      cursor_off = !cursor_off;
+      set_cursor_shape(cursor_off ? cursor_hidden : cursor_normal);
     }
     if (k == '5') {
       set_text_mode(50);
@@ -92,7 +92,7 @@ void entry() {
 
 int main(int argc, char** argv) {
   if (argc > 1) mode = argv[1];
-  if (argc > 2) cursor_hidden = std::strcmp(argv[2], "hidden") == 0;
+  if (argc > 2) cursor_off = std::strcmp(argv[2], "hidden") == 0;
   if (argc > 3) {
     if (FILE* f = std::fopen(argv[3], "w")) {
       std::fprintf(f, "%d\n", static_cast<int>(getpid()));

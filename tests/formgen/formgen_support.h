@@ -11,7 +11,7 @@
 
 #include "console/host.h"
 #include "console/screen.h"
-#include "console/test_host.h"
+#include "console/test_host/test_host.h"
 #include "formgen/formgen.h"
 
 namespace formgen_test {

@@ -1,4 +1,6 @@
 // QORVIEW.CFG: reading the row count at start and saving it from Options.
+#include "viewer/config.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 
 #include "console/files.h"
 #include "support/temp_dir.h"
+#include "support/viewer_reset.h"
+#include "viewer/exit.h"
 #include "viewer/startup.h"
 #include "viewer_support.h"
 

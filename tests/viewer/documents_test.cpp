@@ -10,6 +10,9 @@
 #include "doc_footer_image.h"
 #include "doc_header_image.h"
 #include "support/temp_dir.h"
+#include "support/viewer_reset.h"
+#include "viewer/config.h"
+#include "viewer/exit.h"
 #include "viewer/startup.h"
 #include "viewer/view_scenario.h"
 

@@ -11,6 +11,9 @@
 #include "console/files.h"
 #include "console/screen.h"
 #include "support/temp_dir.h"
+#include "support/viewer_reset.h"
+#include "viewer/config.h"
+#include "viewer/exit.h"
 #include "viewer/startup.h"
 #include "viewer/view_scenario.h"
 
@@ -36,7 +39,7 @@ struct gallery : ::testing::Test {
 
   void SetUp() override {
     reset_console();
-    reset_gallery();
+    reset_viewer();
   }
   // The menu screen as the gallery finds it: a frame we do not touch (a
   // pattern here) around a blank work area, rows 5 to R-4.
@@ -177,8 +180,8 @@ TEST_F(gallery, AFileThatCannotBeOpenedHasNoDescription) {
 
 TEST_F(gallery, PickerPanelAndNames) {
   for (int r : {25, 50}) {
+    reset_viewer();
     start(r);
-    reset_gallery();
     scenario sc({esc});
     uint8_t last_key = 0;
     ASSERT_EQ(sc.run([&] { open_gallery(last_key); }), 0);
@@ -258,8 +261,8 @@ TEST_F(gallery, UpAndDownWrapAround) {
 
 TEST_F(gallery, SlidesMoveThePanelInTheCells) {
   for (int r : {25, 50}) {
+    reset_viewer();
     start(r);
-    reset_gallery();
     // Distinct cells in the work area, so that every copied cell shows.
     for (int row = 5; row <= r - 4; ++row)
       for (int c = 1; c <= 80; ++c) {
@@ -352,8 +355,8 @@ TEST_F(gallery, EveryArtistStartsOnItsFirstFile) {
 
 TEST_F(gallery, NoAnsiFound) {
   for (int r : {25, 50}) {
+    reset_viewer();
     start(r);
-    reset_gallery();
     art("DW-MOON.QOR", "");
     uint8_t last_key = 0;
     scenario sc({enter, " ", esc});

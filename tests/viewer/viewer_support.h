@@ -12,7 +12,10 @@
 
 #include "console/host.h"
 #include "console/screen.h"
-#include "console/test_host.h"
+#include "console/test_host/test_host.h"
+#include "support/viewer_reset.h"
+#include "viewer/config.h"
+#include "viewer/exit.h"
 #include "viewer/startup.h"
 
 namespace keys {

@@ -1,4 +1,4 @@
-#include "console/test_host.h"
+#include "console/test_host/test_host.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "console/terminal_host.h"
+#include "console/terminal/terminal_host.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,10 +15,10 @@
 
 #include "console/cp437.h"
 #include "console/host.h"
-#include "console/key_decoder.h"
 #include "console/screen.h"
-#include "console/terminal_frame.h"
-#include "console/terminal_timing.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_frame.h"
+#include "console/terminal/terminal_timing.h"
 
 namespace {
 

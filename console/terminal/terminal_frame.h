@@ -7,26 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/pictures/colours.h"
 #include "console/screen.h"
-
-enum class colour_depth { truecolor, indexed256, basic16 };
-
-// What the terminal can show, from COLORTERM and TERM (either may be null).
-colour_depth colour_depth_for(const char* colorterm, const char* term);
-
-// The colour register each of the 16 text colours shows on a PC.
-inline constexpr uint8_t text_colour_register[16] = {
-    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
-// Nearest of the 240 fixed colours of a 256-colour terminal (the colour cube
-// and the grey ramp; the first 16 differ from terminal to terminal).
-int nearest_256(int red, int green, int blue);
-// Nearest of the 16 standard colours, as an ANSI colour number (0..15).
-int nearest_16(int red, int green, int blue);
-
-// A colour register's 6-bit components as the terminal shows them: 24-bit
-// RGB, or the number of the nearest colour it has.
-uint32_t resolve_colour(colour_depth depth, const uint8_t (&rgb6)[3]);
 
 class frame_renderer {
  public:
@@ -48,6 +30,8 @@ class frame_renderer {
   std::size_t render(const console_state& model, char* out);
 
  private:
+  char* move_cursor_to(char* p, int x, int y, const uint64_t* shown_row) const;
+
   colour_depth depth_;
   int term_columns_ = screen_columns;
   int term_rows_ = 25;

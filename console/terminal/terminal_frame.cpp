@@ -1,9 +1,10 @@
-#include "console/terminal_frame.h"
+#include "console/terminal/terminal_frame.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/pictures/colours.h"
 
 namespace {
 
@@ -81,89 +82,12 @@ constexpr uint32_t looks_fg(uint64_t k) { return (k >> 1) & 0xFFFFFF; }
 constexpr uint32_t looks_bg(uint64_t k) { return (k >> 25) & 0xFFFFFF; }
 constexpr bool looks_blink(uint64_t k) { return k & 1; }
 
-// The 16 text colours as a PC shows them with its standard registers.
-constexpr uint8_t standard_rgb[16][3] = {
-    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-    {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-    {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
-};
-// PC colour number to ANSI colour number (red and blue swap places).
-constexpr uint8_t pc_to_ansi[16] = {0, 4,  2,  6,  1, 5,  3,  7,
-                                    8, 12, 10, 14, 9, 13, 11, 15};
-
-int distance(int r1, int g1, int b1, int r2, int g2, int b2) {
-  return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
-}
-
-constexpr int cube_level[6] = {0, 95, 135, 175, 215, 255};
-
-int nearest_cube_step(int v) {
-  int best = 0;
-  for (int i = 1; i < 6; ++i)
-    if (std::abs(cube_level[i] - v) < std::abs(cube_level[best] - v)) best = i;
-  return best;
-}
-
 }  // namespace
-
-colour_depth colour_depth_for(const char* colorterm, const char* term) {
-  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 ||
-                    std::strcmp(colorterm, "24bit") == 0))
-    return colour_depth::truecolor;
-  if (term && std::strstr(term, "256color")) return colour_depth::indexed256;
-  return colour_depth::basic16;
-}
-
-int nearest_256(int red, int green, int blue) {
-  const int r = nearest_cube_step(red), g = nearest_cube_step(green),
-            b = nearest_cube_step(blue);
-  const int cube = 16 + 36 * r + 6 * g + b;
-  const int cube_d =
-      distance(red, green, blue, cube_level[r], cube_level[g], cube_level[b]);
-  int best_grey = 0, grey_d = -1;
-  for (int k = 0; k < 24; ++k) {
-    const int v = 8 + 10 * k;
-    const int d = distance(red, green, blue, v, v, v);
-    if (grey_d < 0 || d < grey_d) {
-      grey_d = d;
-      best_grey = k;
-    }
-  }
-  return grey_d < cube_d ? 232 + best_grey : cube;
-}
-
-int nearest_16(int red, int green, int blue) {
-  int best = 0, best_d = -1;
-  for (int c = 0; c < 16; ++c) {
-    const int d = distance(red, green, blue, standard_rgb[c][0],
-                           standard_rgb[c][1], standard_rgb[c][2]);
-    if (best_d < 0 || d < best_d) {
-      best_d = d;
-      best = c;
-    }
-  }
-  return pc_to_ansi[best];
-}
 
 void frame_renderer::resize(int columns, int rows) {
   term_columns_ = std::max(columns, 0);
   term_rows_ = std::max(rows, 0);
   full_ = true;
-}
-
-uint32_t resolve_colour(colour_depth depth, const uint8_t (&rgb6)[3]) {
-  const int r = rgb6[0] * 255 / 63, g = rgb6[1] * 255 / 63,
-            b = rgb6[2] * 255 / 63;
-  switch (depth) {
-    case colour_depth::truecolor:
-      return static_cast<uint32_t>(r << 16 | g << 8 | b);
-    case colour_depth::indexed256:
-      return static_cast<uint32_t>(nearest_256(r, g, b));
-    case colour_depth::basic16:
-      break;
-  }
-  return static_cast<uint32_t>(nearest_16(r, g, b));
 }
 
 namespace {
@@ -194,6 +118,63 @@ char* put_colour(char* p, colour_depth depth, bool background, uint32_t c) {
 }
 
 }  // namespace
+
+// Gets the terminal cursor from where it stands to (x, y) of the row whose
+// shown cells are shown_row, the cheapest way: a position, a return and
+// line feeds, a move forward, or the skipped cells written again.
+char* frame_renderer::move_cursor_to(char* p, int x, int y,
+                                     const uint64_t* shown_row) const {
+  const glyph_bytes* const glyph = glyphs().g;
+  int best = position_cost(x, y);
+  enum { by_position, by_return, by_forward, by_rewrite } how = by_position;
+  if (x == 0 && cursor_y_ >= 0 && y >= cursor_y_ &&
+      1 + (y - cursor_y_) < best) {
+    best = 1 + (y - cursor_y_);
+    how = by_return;
+  }
+  if (cursor_y_ == y && cursor_x_ >= 0 && x > cursor_x_) {
+    const int gap = x - cursor_x_;
+    const int forward = gap == 1 ? 3 : 3 + digit_count(gap);
+    if (forward < best) {
+      best = forward;
+      how = by_forward;
+    }
+    // Cells in between were skipped as unchanged: writing them again is
+    // cheaper than a move when they share the current colours.
+    if (sgr_known_ && gap <= 8) {
+      int rewrite = 0;
+      for (int g = cursor_x_; g < x && rewrite < best; ++g) {
+        if (shown_row[g] == unknown_cell || (shown_row[g] >> 8) != sgr_) {
+          rewrite = best;
+          break;
+        }
+        rewrite += glyph[shown_row[g] & 0xFF].length;
+      }
+      if (rewrite < best) how = by_rewrite;
+    }
+  }
+  switch (how) {
+    case by_position:
+      return put_position(p, x, y);
+    case by_return:
+      *p++ = '\r';
+      for (int i = cursor_y_; i < y; ++i) *p++ = '\n';
+      return p;
+    case by_forward:
+      p = put(p, "\x1b[");
+      if (x - cursor_x_ > 1)
+        p = put_number(p, static_cast<unsigned>(x - cursor_x_));
+      *p++ = 'C';
+      return p;
+    case by_rewrite:
+      for (int g = cursor_x_; g < x; ++g) {
+        const glyph_bytes& b = glyph[shown_row[g] & 0xFF];
+        for (int i = 0; i < b.length; ++i) *p++ = b.bytes[i];
+      }
+      return p;
+  }
+  return p;
+}
 
 std::size_t frame_renderer::render(const console_state& model, char* out) {
   const glyph_bytes* const glyph = glyphs().g;
@@ -247,66 +228,7 @@ std::size_t frame_renderer::render(const console_state& model, char* out) {
       const uint64_t key = cell_key(ch, looks);
       if (shown[x] == key) continue;
 
-      // Get the terminal cursor to x, y the cheapest way.
-      if (cursor_y_ != y || cursor_x_ != x) {
-        int best = position_cost(x, y);
-        enum {
-          by_position,
-          by_return,
-          by_forward,
-          by_rewrite
-        } how = by_position;
-        if (x == 0 && cursor_y_ >= 0 && y >= cursor_y_ &&
-            1 + (y - cursor_y_) < best) {
-          best = 1 + (y - cursor_y_);
-          how = by_return;
-        }
-        if (cursor_y_ == y && cursor_x_ >= 0 && x > cursor_x_) {
-          const int gap = x - cursor_x_;
-          const int forward = gap == 1 ? 3 : 3 + digit_count(gap);
-          if (forward < best) {
-            best = forward;
-            how = by_forward;
-          }
-          // Cells in between were skipped as unchanged: writing them again
-          // is cheaper than a move when they share the current colours.
-          if (sgr_known_ && gap <= 8) {
-            int rewrite = 0;
-            for (int g = cursor_x_; g < x && rewrite < best; ++g) {
-              if (shown[g] == unknown_cell || (shown[g] >> 8) != sgr_) {
-                rewrite = best;
-                break;
-              }
-              rewrite += glyph[shown[g] & 0xFF].length;
-            }
-            if (rewrite < best) {
-              best = rewrite;
-              how = by_rewrite;
-            }
-          }
-        }
-        switch (how) {
-          case by_position:
-            p = put_position(p, x, y);
-            break;
-          case by_return:
-            *p++ = '\r';
-            for (int i = cursor_y_; i < y; ++i) *p++ = '\n';
-            break;
-          case by_forward:
-            p = put(p, "\x1b[");
-            if (x - cursor_x_ > 1)
-              p = put_number(p, static_cast<unsigned>(x - cursor_x_));
-            *p++ = 'C';
-            break;
-          case by_rewrite:
-            for (int g = cursor_x_; g < x; ++g) {
-              const glyph_bytes& b = glyph[shown[g] & 0xFF];
-              for (int i = 0; i < b.length; ++i) *p++ = b.bytes[i];
-            }
-            break;
-        }
-      }
+      if (cursor_y_ != y || cursor_x_ != x) p = move_cursor_to(p, x, y, shown);
 
       if (!sgr_known_ || looks != sgr_) {
         p = put(p, "\x1b[");

@@ -1,0 +1,38 @@
+// How the screen's colours look outside the PC: the colour register each
+// text colour shows, a register's 6-bit components as 8-bit RGB, and the
+// nearest colour of a terminal that has only 256 or 16. The terminal frame,
+// the window and qorart all resolve colours here.
+#pragma once
+
+#include <cstdint>
+
+enum class colour_depth { truecolor, indexed256, basic16 };
+
+// What a terminal can show, from COLORTERM and TERM (either may be null).
+colour_depth colour_depth_for(const char* colorterm, const char* term);
+
+// The colour register each of the 16 text colours shows on a PC.
+inline constexpr uint8_t text_colour_register[16] = {
+    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+struct rgb8 {
+  uint8_t red, green, blue;
+  friend constexpr bool operator==(const rgb8&, const rgb8&) = default;
+};
+
+// A register's 6-bit components scaled to 8 bits (63 becomes 255).
+constexpr rgb8 register_rgb8(const uint8_t (&rgb6)[3]) {
+  return {static_cast<uint8_t>(rgb6[0] * 255 / 63),
+          static_cast<uint8_t>(rgb6[1] * 255 / 63),
+          static_cast<uint8_t>(rgb6[2] * 255 / 63)};
+}
+
+// Nearest of the 240 fixed colours of a 256-colour terminal (the colour cube
+// and the grey ramp; the first 16 differ from terminal to terminal).
+int nearest_256(int red, int green, int blue);
+// Nearest of the 16 standard colours, as an ANSI colour number (0..15).
+int nearest_16(int red, int green, int blue);
+
+// A colour register as a terminal of that depth shows it: 24-bit RGB
+// (0xRRGGBB), or the number of the nearest colour it has.
+uint32_t resolve_colour(colour_depth depth, const uint8_t (&rgb6)[3]);
