@@ -9,6 +9,9 @@ console_state console;
 
 namespace {
 
+scroll_observer row_observer = nullptr;
+void* row_observer_context = nullptr;
+
 void blank_cells(int left, int right, int y, uint8_t attr) {
   uint8_t* p = cell_at(left, y);
   for (int x = left; x <= right; ++x) {
@@ -19,6 +22,8 @@ void blank_cells(int left, int right, int y, uint8_t attr) {
 
 // Scrolls the window up one row; the new bottom row is blank in text_attr.
 void scroll_window_up() {
+  if (row_observer && console.win_top == 1) [[unlikely]]
+    row_observer(cell_at(1, 1), row_observer_context);
   const int width_bytes = (console.win_right - console.win_left + 1) * 2;
   for (int y = console.win_top; y < console.win_bottom; ++y)
     std::memmove(cell_at(console.win_left, y), cell_at(console.win_left, y + 1),
@@ -42,6 +47,11 @@ void check_break() {
 
 }  // namespace
 
+void set_scroll_observer(scroll_observer observer, void* context) {
+  row_observer = observer;
+  row_observer_context = context;
+}
+
 void load_standard_palette(uint8_t (&palette)[256][3]) {
   // Registers 0..63 hold the 64 colours of the PC's text palette: bits 0-2
   // add two thirds of blue, green, red, bits 3-5 one third. The rest repeat
@@ -57,6 +67,7 @@ void load_standard_palette(uint8_t (&palette)[256][3]) {
 }
 
 void reset_console() {
+  set_scroll_observer(nullptr, nullptr);
   console.rows = 25;
   for (int i = 0; i < cell_buffer_size; i += 2) {
     console.cells[i] = ' ';

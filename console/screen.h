@@ -42,6 +42,12 @@ inline uint8_t* cell_at(int column, int row) {
   return &console.cells[((row - 1) * screen_columns + (column - 1)) * 2];
 }
 
+// Told of each row as it scrolls off the top of the screen, before it goes:
+// its 80 cells (160 bytes). Unset, it costs nothing; the programs never set
+// it, qorart keeps the rows a picture scrolls away.
+using scroll_observer = void (*)(const uint8_t* row, void* context);
+void set_scroll_observer(scroll_observer observer, void* context);
+
 // Puts the console in the state a freshly started program finds: 25 rows,
 // every cell a space in 0x07, start attribute 0x07, standard registers,
 // normal cursor. Tests call it between programs.

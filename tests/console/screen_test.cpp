@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -244,6 +245,38 @@ TEST_F(Screen, PaletteRegistersHoldSixBits) {
   EXPECT_EQ(e.red, 70 & 63);
   EXPECT_EQ(e.green, 63);
   EXPECT_EQ(e.blue, 1);
+}
+
+// Rows leaving the top of the screen are told, in order, before they go;
+// a window below the top row scrolls nothing off the screen.
+TEST_F(Screen, ScrollObserverSeesEachRowThatLeavesTheTop) {
+  std::vector<std::string> gone;
+  set_scroll_observer(
+      [](const uint8_t* row, void* ctx) {
+        std::string s;
+        for (int x = 0; x < 80; ++x) s.push_back(static_cast<char>(row[2 * x]));
+        static_cast<std::vector<std::string>*>(ctx)->push_back(s);
+      },
+      &gone);
+  for (char c : std::string("ABC")) {
+    write_char(static_cast<uint8_t>(c));
+    write_char(13);
+    write_char(10);
+  }
+  for (int i = 0; i < 22; ++i) write_char(10);
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0], "A" + std::string(79, ' '));
+  write_char(10);
+  ASSERT_EQ(gone.size(), 2u);
+  EXPECT_EQ(gone[1].substr(0, 1), "B");
+
+  set_window(1, 2, 80, 25);
+  for (int i = 0; i < 30; ++i) write_char(10);
+  EXPECT_EQ(gone.size(), 2u);
+
+  reset_console();  // a fresh console has no observer
+  for (int i = 0; i < 30; ++i) write_char(10);
+  EXPECT_EQ(gone.size(), 2u);
 }
 
 }  // namespace
