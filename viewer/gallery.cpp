@@ -53,11 +53,6 @@ bool same_upper(std::string_view a, std::string_view b) {
   return upper_text(a) == upper_text(b);
 }
 
-bool is_art_file(std::string_view name, std::string_view code) {
-  return name.size() >= 4 && same_upper(name.substr(0, 2), code) &&
-         same_upper(name.substr(name.size() - 4), ".QOR");
-}
-
 // A list too long for the centred place: its rows are kept inside the panel.
 bool list_outgrows_centre() {
   return half_rounded(window_bottom() - file_count - 4) < 5;
@@ -78,6 +73,11 @@ int panel_top(int n) {
 }
 
 }  // namespace
+
+bool is_art_file(std::string_view name, std::string_view code) {
+  return name.size() >= 4 && same_upper(name.substr(0, 2), code) &&
+         same_upper(name.substr(name.size() - 4), ".QOR");
+}
 
 void draw_panel(int left, int n) {
   const int lines = panel_lines(n);
