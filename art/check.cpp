@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -125,33 +126,56 @@ std::string sauce_fields(const sauce_record& s) {
   return out.empty() ? out : out + ")";
 }
 
-struct interpreter_note {
-  ansi_event event;
-  const char* kind;
-  const char* what;
-};
+// A byte of a sequence as the report names it.
+std::string byte_name(uint8_t b) {
+  if (b == 27) return "ESC";
+  return quoted(std::string_view(reinterpret_cast<const char*>(&b), 1));
+}
 
-// Window changes are worded by the view; see report_view.
-constexpr interpreter_note interpreter_notes[] = {
-    {ansi_event::text_three_digits, "three-digit-parameter",
-     "a parameter of three or more digits: the sequence is drawn as text"},
-    {ansi_event::text_unknown_final, "unknown-final",
-     "a sequence with a character the viewer does not know: drawn as text"},
-    {ansi_event::text_not_a_sequence, "esc-without-bracket",
-     "ESC without \"[\" after it: drawn as text"},
-    {ansi_event::text_second_introducer, "second-introducer",
-     "ESC or \"[\" inside a sequence: the sequence is drawn as text"},
-    {ansi_event::text_overflow, "sequence-overflow",
-     "a sequence of more than 48 parameter characters: drawn as text"},
-    {ansi_event::held_at_top, "held-at-row-1", "cursor move up held at row 1"},
-    {ansi_event::held_at_bottom, "held-at-row-25",
-     "cursor move down held at row 25"},
-    {ansi_event::held_at_left, "held-at-column-1",
-     "cursor move left held at column 1"},
-    {ansi_event::held_at_right, "held-at-column-80",
-     "cursor move right held at column 80"},
-    {ansi_event::position_ignored, "position-ignored",
-     "cursor position outside the 80x25 screen: ignored"},
+// What the interpreter did, in the report's words; "" for the events that
+// the views word themselves (the window).
+std::string interpreter_message(ansi_event e, const event_tally& t) {
+  const std::string at = " at " + position(t);
+  switch (e) {
+    case ansi_event::text_three_digits:
+      return "a parameter of three or more digits: the sequence is drawn as "
+             "text" +
+             at;
+    case ansi_event::text_unknown_final:
+      return "a sequence with " + byte_name(t.byte) +
+             ", which the viewer does not know: drawn as text" + at;
+    case ansi_event::text_not_a_sequence:
+      return "ESC followed by " + byte_name(t.byte) +
+             ", not \"[\": drawn as text" + at;
+    case ansi_event::text_second_introducer:
+      return byte_name(t.byte) +
+             " inside a sequence: the sequence is drawn as text" + at;
+    case ansi_event::text_overflow:
+      return "a sequence of more than 48 parameter characters: drawn as "
+             "text" +
+             at;
+    case ansi_event::held_at_top:
+      return "cursor move up held at row 1";
+    case ansi_event::held_at_bottom:
+      return "cursor move down held at row 25";
+    case ansi_event::held_at_left:
+      return "cursor move left held at column 1";
+    case ansi_event::held_at_right:
+      return "cursor move right held at column 80";
+    case ansi_event::position_ignored:
+      return "cursor position outside the 80x25 screen: ignored";
+    case ansi_event::window_changed:
+      break;
+  }
+  return {};
+}
+
+// The kind of each event of the interpreter, for scripts.
+constexpr const char* interpreter_kinds[ansi_event_count] = {
+    "three-digit-parameter", "unknown-final",     "esc-without-bracket",
+    "second-introducer",     "sequence-overflow", "held-at-row-1",
+    "held-at-row-25",        "held-at-column-1",  "held-at-column-80",
+    "position-ignored",      "window-changed",
 };
 
 class pack_check {
@@ -207,10 +231,13 @@ class pack_check {
       const bool spelled = from_disk_name(e->d_name, pc);
       if (spelled && listed_set_.count(std::string(pc.view()))) continue;
       std::string why;
-      if (!spelled && shown_name(disk).find("\\x") != std::string::npos)
-        why = "its name is not valid UTF-8 or holds a control character";
+      if (!valid_utf8(disk))
+        why = "its name is not valid UTF-8";
       else if (!spelled)
         why = "its name has a character code page 437 lacks";
+      else if (std::any_of(pc.data, pc.data + pc.len,
+                           [](char c) { return static_cast<uint8_t>(c) < 32; }))
+        why = "its name holds a control character";
       else if (pc.len > 12)
         why = "its name is longer than 12 characters";
       else
@@ -327,18 +354,13 @@ class pack_check {
 
   void report_view(const std::string& file, const view_run& run,
                    bool document) {
-    for (const interpreter_note& n : interpreter_notes) {
-      const event_tally& t = run[n.event];
-      if (t.count == 0) continue;
-      std::string what = n.what;
-      if (n.event == ansi_event::text_unknown_final ||
-          n.event == ansi_event::text_not_a_sequence)
-        what += ", " +
-                quoted(std::string_view(reinterpret_cast<const char*>(&t.byte),
-                                        1)) +
-                " among it";
-      if (n.event <= ansi_event::text_overflow) what += " at " + position(t);
-      report_.note(file, n.kind, what + times(t.count), t.offset);
+    for (int i = 0; i < ansi_event_count; ++i) {
+      const auto e = static_cast<ansi_event>(i);
+      const event_tally& t = run[e];
+      const std::string message = interpreter_message(e, t);
+      if (t.count > 0 && !message.empty())
+        report_.note(file, interpreter_kinds[i], message + times(t.count),
+                     t.offset);
     }
     const event_tally& window = run[ansi_event::window_changed];
     if (window.count > 0)
@@ -397,7 +419,8 @@ class pack_check {
                      run.shown_bytes + 1 + run.tail_bytes - sauce_size);
     }
     report_.note(file, "stream-time",
-                 "streams " + std::to_string(run.shown_bytes) + " bytes in " +
+                 "streams " + std::to_string(run.shown_bytes) +
+                     (run.shown_bytes == 1 ? " byte in " : " bytes in ") +
                      seconds(run.shown_bytes, slow_baud) + " at " +
                      std::to_string(slow_baud) + " baud, " +
                      seconds(run.shown_bytes, fast_baud) + " at " +

@@ -48,6 +48,16 @@ const char* level_name(finding_level level) {
 
 }  // namespace
 
+bool valid_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp;
+    const std::size_t n = utf8_length(s, i, cp);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 std::string shown_name(std::string_view disk_name) {
   std::string out;
   for (std::size_t i = 0; i < disk_name.size();) {

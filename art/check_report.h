@@ -49,6 +49,8 @@ class check_report {
   int errors_ = 0;
 };
 
+// Whether the bytes are UTF-8 in its shortest forms, with no surrogate.
+bool valid_utf8(std::string_view s);
 // A name on disk (any bytes) as the report shows it: valid UTF-8 as it
 // stands, every other byte, control characters and backslash as \xNN or \\,
 // so that no name can break a line or reach a terminal raw.
