@@ -200,6 +200,9 @@ void list_artist_files(const artist_record& artist) {
       if (key == key_enter) {
         save_screen();
         page_file(file_table[selected_file], 0);
+        // An erase in the file leaves the window at the art's 25 rows; the
+        // list and the slides belong to the whole screen.
+        set_window(1, 1, 80, screen_rows());
         restore_screen();
       } else if (key == key_esc) {
         done = true;
