@@ -9,6 +9,7 @@
 #include "console/screen_helpers.h"
 #include "viewer/attributes.h"
 #include "viewer/menus.h"
+#include "viewer/not_found.h"
 #include "viewer/saved_screen.h"
 
 const artist_record artist_table[11] = {
@@ -75,6 +76,23 @@ int panel_top(int n) {
   const int top = half_rounded(window_bottom() - panel_lines(n) - 4);
   // A list too long for the centred place starts at the work area's top.
   return top < 5 ? 5 : top;
+}
+
+// The file on the whole screen; one that cannot be opened (a folder named
+// like art, a file of someone else's) is reported as a missing document is.
+void show_art_file(std::string_view name) {
+  save_screen();
+  if (can_open_read(name)) {
+    page_file(name, 0);
+    // An erase in the file leaves the window at the art's 25 rows; the
+    // list and the slides belong to the whole screen.
+    set_window(1, 1, 80, screen_rows());
+  } else {
+    clear_area(1, 5, 80, static_cast<uint8_t>(work_bottom()));
+    write_not_found(name);
+    read_key();
+  }
+  restore_screen();
 }
 
 }  // namespace
@@ -198,12 +216,7 @@ void list_artist_files(const artist_record& artist) {
       draw_file_rows();
       const uint8_t key = read_key();
       if (key == key_enter) {
-        save_screen();
-        page_file(file_table[selected_file], 0);
-        // An erase in the file leaves the window at the art's 25 rows; the
-        // list and the slides belong to the whole screen.
-        set_window(1, 1, 80, screen_rows());
-        restore_screen();
+        show_art_file(file_table[selected_file]);
       } else if (key == key_esc) {
         done = true;
       } else if (key == 0) {
