@@ -192,6 +192,11 @@ bool from_disk_name(const char* disk_name, short_string& pc_name) {
       if ((*s >> 6) != 2) return false;
       cp = (cp << 6) | (*s & 0x3F);
     }
+    // Only the shortest form spells a character: an overlong one would be
+    // a second disk spelling of the same name. Surrogates are no UTF-8.
+    if ((more == 1 && cp < 0x80) || (more == 2 && cp < 0x800) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
     const int c = unicode_to_cp437(cp);
     if (c < 0 || pc_name.len == 255) return false;
     pc_name.push_back(static_cast<char>(c));
@@ -443,6 +448,9 @@ void fill_listing(bool after_last) {
   scan_directory([&](const char* disk, unsigned char type) {
     short_string n;
     if (!from_disk_name(disk, n) || n.len > 12 || n.len == 0) return false;
+    // No PC file name holds a control byte; drawn, it would act.
+    for (std::size_t i = 0; i < n.len; ++i)
+      if (n[i] < 32) return false;
     if (after_last && !(n.view() > listing_last.view())) return false;
     bool dir = type == DT_DIR;
     if (type == DT_UNKNOWN || type == DT_LNK) {

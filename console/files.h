@@ -43,8 +43,8 @@ struct pc_file {
 inline bool is_open(const pc_file& f) { return f.fd >= 0; }
 
 // Name on disk (UTF-8) of a code page 437 name, and back. from_disk_name
-// fails (returns false) for a name with no code page 437 spelling or longer
-// than 255 bytes.
+// fails (returns false) for a name that is not valid UTF-8 (overlong forms
+// included), has no code page 437 spelling or is longer than 255 bytes.
 void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size);
 bool from_disk_name(const char* disk_name, short_string& pc_name);
 
