@@ -74,8 +74,8 @@ void save_options() {
   // The new content goes to a file of its own, reaches the disk, and then
   // replaces QORVIEW.CFG in one rename: at no moment is the setting gone.
   // The temporary name is created afresh, never through a link planted
-  // there and never into a file that is someone else's.
-  // It takes the old file's permission bits: a file made private stays so.
+  // there and never into a file that is someone else's, with the old
+  // file's permission bits: a file made private stays so.
   remove_stale_entry(config_temp_name);
   pc_file temp;
   if (const int e =
