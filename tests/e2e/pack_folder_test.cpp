@@ -89,6 +89,10 @@ struct refused_folder {
   const char* reason;
 };
 
+void PrintTo(const refused_folder& c, std::ostream* os) {
+  *os << c.program << " " << c.name;
+}
+
 class RefusedFolder : public PackFolder,
                       public testing::WithParamInterface<refused_folder> {};
 
