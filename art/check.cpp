@@ -28,8 +28,7 @@ namespace {
 check_step_hook step_hook = nullptr;
 void* step_context = nullptr;
 
-// The characters of a description the file panel has room for.
-constexpr std::size_t description_room = 20;
+constexpr auto description_room = static_cast<std::size_t>(description_width);
 constexpr std::string_view no_description = "<no description>";
 constexpr std::string_view art_extension = ".QOR";
 // Modem speeds the stream times are given for.
@@ -228,20 +227,26 @@ class pack_check {
       const std::string_view disk = e->d_name;
       if (disk == "." || disk == "..") continue;
       short_string pc;
-      const bool spelled = from_disk_name(e->d_name, pc);
-      if (spelled && listed_set_.count(std::string(pc.view()))) continue;
+      const listing_fit fit = listing_name(e->d_name, pc);
+      if (fit == listing_fit::fits && listed_set_.count(std::string(pc.view())))
+        continue;
       std::string why;
-      if (!valid_utf8(disk))
-        why = "its name is not valid UTF-8";
-      else if (!spelled)
-        why = "its name has a character code page 437 lacks";
-      else if (std::any_of(pc.data, pc.data + pc.len,
-                           [](char c) { return static_cast<uint8_t>(c) < 32; }))
-        why = "its name holds a control character";
-      else if (pc.len > 12)
-        why = "its name is longer than 12 characters";
-      else
-        why = "it is not in the listing";
+      switch (fit) {
+        case listing_fit::no_pc_spelling:
+          why = valid_utf8(disk)
+                    ? "its name has a character code page 437 lacks"
+                    : "its name is not valid UTF-8";
+          break;
+        case listing_fit::control_byte:
+          why = "its name holds a control character";
+          break;
+        case listing_fit::too_long:
+          why = "its name is longer than 12 characters";
+          break;
+        case listing_fit::fits:
+          why = "it is not in the listing";
+          break;
+      }
       const std::string message = why + ": the viewer never lists it";
       if (ends_in_art_extension(disk))
         report_.error(shown_name(disk), "unlisted", message);

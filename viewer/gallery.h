@@ -38,6 +38,8 @@ void list_artist_files(const artist_record& artist);
 // The description an art file carries in its first line; empty when the
 // file cannot be opened.
 short_string file_description(std::string_view name);
+// The characters of a description the file list shows; the rest is cut.
+inline constexpr int description_width = 20;
 
 void draw_panel(int left, int n);
 void draw_artist_names();
