@@ -411,7 +411,7 @@ class pack_check {
       const int64_t sauce_size = sauce ? static_cast<int64_t>(sauce->size) : 0;
       const int64_t other = run.tail_bytes - sauce_size;
       if (other > 0)
-        report_.error(file, "after-end-of-text",
+        report_.note(file, "after-end-of-text",
                       std::to_string(other) +
                           " bytes after the end-of-text mark (byte 26) are "
                           "never shown",

@@ -182,7 +182,7 @@ std::vector<std::string> fixture_report() {
       "14400 baud",
       "QOR-1193.NFO:9: note: ESC[0J or ESC[1J leaves the window at rows 1-25 "
       "for the rest of the view: the document runs over its frame",
-      "QOR-1193.NFO:16: error: 4 bytes after the end-of-text mark (byte 26) "
+      "QOR-1193.NFO:16: note: 4 bytes after the end-of-text mark (byte 26) "
       "are never shown",
       "QOR-1193.NFO:21: note: a SAUCE record after the end-of-text mark, "
       "never shown (title \"News\", author \"Quill\", group \"QOR\")",
