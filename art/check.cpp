@@ -131,51 +131,52 @@ std::string byte_name(uint8_t b) {
   return quoted(std::string_view(reinterpret_cast<const char*>(&b), 1));
 }
 
-// What the interpreter did, in the report's words; "" for the events that
-// the views word themselves (the window).
-std::string interpreter_message(ansi_event e, const event_tally& t) {
+struct wording {
+  const char* kind;  // "" for the events the views word themselves
+  std::string message;
+};
+
+// What the interpreter did, in the report's words.
+wording interpreter_wording(ansi_event e, const event_tally& t) {
   const std::string at = " at " + position(t);
   switch (e) {
     case ansi_event::text_three_digits:
-      return "a parameter of three or more digits: the sequence is drawn as "
-             "text" +
-             at;
+      return {"three-digit-parameter",
+              "a parameter of three or more digits: the sequence is drawn as "
+              "text" +
+                  at};
     case ansi_event::text_unknown_final:
-      return "a sequence with " + byte_name(t.byte) +
-             ", which the viewer does not know: drawn as text" + at;
+      return {"unknown-final",
+              "a sequence with " + byte_name(t.byte) +
+                  ", which the viewer does not know: drawn as text" + at};
     case ansi_event::text_not_a_sequence:
-      return "ESC followed by " + byte_name(t.byte) +
-             ", not \"[\": drawn as text" + at;
+      return {"esc-without-bracket", "ESC followed by " + byte_name(t.byte) +
+                                         ", not \"[\": drawn as text" + at};
     case ansi_event::text_second_introducer:
-      return byte_name(t.byte) +
-             " inside a sequence: the sequence is drawn as text" + at;
+      return {"second-introducer",
+              byte_name(t.byte) +
+                  " inside a sequence: the sequence is drawn as text" + at};
     case ansi_event::text_overflow:
-      return "a sequence of more than 48 parameter characters: drawn as "
-             "text" +
-             at;
+      return {"sequence-overflow",
+              "a sequence of more than 48 parameter characters: drawn as "
+              "text" +
+                  at};
     case ansi_event::held_at_top:
-      return "cursor move up held at row 1";
+      return {"held-at-row-1", "cursor move up held at row 1"};
     case ansi_event::held_at_bottom:
-      return "cursor move down held at row 25";
+      return {"held-at-row-25", "cursor move down held at row 25"};
     case ansi_event::held_at_left:
-      return "cursor move left held at column 1";
+      return {"held-at-column-1", "cursor move left held at column 1"};
     case ansi_event::held_at_right:
-      return "cursor move right held at column 80";
+      return {"held-at-column-80", "cursor move right held at column 80"};
     case ansi_event::position_ignored:
-      return "cursor position outside the 80x25 screen: ignored";
+      return {"position-ignored",
+              "cursor position outside the 80x25 screen: ignored"};
     case ansi_event::window_changed:
       break;
   }
-  return {};
+  return {"", {}};
 }
-
-// The kind of each event of the interpreter, for scripts.
-constexpr const char* interpreter_kinds[ansi_event_count] = {
-    "three-digit-parameter", "unknown-final",     "esc-without-bracket",
-    "second-introducer",     "sequence-overflow", "held-at-row-1",
-    "held-at-row-25",        "held-at-column-1",  "held-at-column-80",
-    "position-ignored",      "window-changed",
-};
 
 class pack_check {
  public:
@@ -303,7 +304,7 @@ class pack_check {
     const std::string file = report_name(name);
     tell_step(name);
     short_string description;
-    watching_description(name, file, description);
+    read_description(name, file, description);
     const view_run run = run_view(name, gallery_view(25));
     const std::string_view shown = description.view().substr(
         0, std::min<std::size_t>(description.len, description_room));
@@ -332,23 +333,15 @@ class pack_check {
                        std::to_string(description_room) + ", " + quoted(shown));
     report_view(file, run, false);
     // Only the 50-row screen shows what an erase does to the window.
-    const view_run tall = run_view(name, gallery_view(50));
-    const event_tally& t = tall[ansi_event::window_changed];
-    if (t.count > 0)
-      report_.note(file, "window-changed",
-                   "on a 50-row screen, ESC[0J or ESC[1J leaves the window "
-                   "at rows " +
-                       std::to_string(t.window_top) + "-" +
-                       std::to_string(t.window_bottom) +
-                       " for the rest of the view" + times(t.count),
-                   t.offset);
+    report_window(file, run_view(name, gallery_view(50)),
+                  "on a 50-row screen, ", "");
     report_end(file, run);
   }
 
   // The description the gallery shows; a failure to read it is the
   // viewer's fatal stop.
-  void watching_description(const std::string& name, const std::string& file,
-                            short_string& description) {
+  void read_description(const std::string& name, const std::string& file,
+                        short_string& description) {
     const int status = run_program(
         watching_host(), [&] { description = file_description(name); });
     if (status != 0)
@@ -362,21 +355,12 @@ class pack_check {
     for (int i = 0; i < ansi_event_count; ++i) {
       const auto e = static_cast<ansi_event>(i);
       const event_tally& t = run[e];
-      const std::string message = interpreter_message(e, t);
-      if (t.count > 0 && !message.empty())
-        report_.note(file, interpreter_kinds[i], message + times(t.count),
-                     t.offset);
+      const wording w = interpreter_wording(e, t);
+      if (t.count > 0 && *w.kind)
+        report_.note(file, w.kind, w.message + times(t.count), t.offset);
     }
-    const event_tally& window = run[ansi_event::window_changed];
-    if (window.count > 0)
-      report_.note(file, "window-changed",
-                   std::string("ESC[0J or ESC[1J leaves the window at rows ") +
-                       std::to_string(window.window_top) + "-" +
-                       std::to_string(window.window_bottom) +
-                       " for the rest of the view" +
-                       (document ? ": the document runs over its frame" : "") +
-                       times(window.count),
-                   window.offset);
+    report_window(file, run, "",
+                  document ? ": the document runs over its frame" : "");
     const event_tally& scroll = run[console_event::last_cell_scroll];
     if (scroll.count > 0)
       report_.note(file, "last-cell-scroll",
@@ -400,6 +384,18 @@ class pack_check {
                    run.unfinished_at);
   }
 
+  void report_window(const std::string& file, const view_run& run,
+                     const std::string& before, const std::string& after) {
+    const event_tally& t = run[ansi_event::window_changed];
+    if (t.count > 0)
+      report_.note(file, "window-changed",
+                   before + "ESC[0J or ESC[1J leaves the window at rows " +
+                       std::to_string(t.window_top) + "-" +
+                       std::to_string(t.window_bottom) +
+                       " for the rest of the view" + after + times(t.count),
+                   t.offset);
+  }
+
   // What comes after the text, and the time the text takes to stream.
   void report_end(const std::string& file, const view_run& run) {
     if (!run.stop_message.empty())
@@ -412,10 +408,10 @@ class pack_check {
       const int64_t other = run.tail_bytes - sauce_size;
       if (other > 0)
         report_.note(file, "after-end-of-text",
-                      std::to_string(other) +
-                          " bytes after the end-of-text mark (byte 26) are "
-                          "never shown",
-                      run.shown_bytes);
+                     std::to_string(other) +
+                         " bytes after the end-of-text mark (byte 26) are "
+                         "never shown",
+                     run.shown_bytes);
       if (sauce)
         report_.note(file, "sauce",
                      "a SAUCE record after the end-of-text mark, never "
