@@ -284,7 +284,8 @@ void erase_display() {
   if (n != 0 && n != 1) return;
   const int column = cursor_column();
   const int row = cursor_row();
-  const int top = console.win_top, bottom = console.win_bottom;
+  const int left = console.win_left, top = console.win_top;
+  const int right = console.win_right, bottom = console.win_bottom;
   if (n == 0)
     set_window(1, row, art_columns, art_rows);
   else
@@ -293,8 +294,8 @@ void erase_display() {
   clear_window();
   set_window(1, 1, art_columns, art_rows);
   move_cursor(column, row);
-  // The window is always the full width here: only its rows can change.
-  if (console.win_top != top || console.win_bottom != bottom)
+  if (console.win_left != left || console.win_top != top ||
+      console.win_right != right || console.win_bottom != bottom)
     tell(ansi_event::window_changed);
 }
 

@@ -39,6 +39,7 @@ void record(ansi_event e, void* context) {
 
 struct start {
   int rows = 25;
+  int left = 1, right = 80;
   int top = 1, bottom = 0;  // the window's rows; 0: the last row
   int column = 1, row = 1;  // the cursor, in the window
 };
@@ -46,7 +47,7 @@ struct start {
 std::vector<told> events_of(const std::string& bytes, start s = {}) {
   reset_console();
   set_text_mode(s.rows);
-  set_window(1, s.top, 80, s.bottom ? s.bottom : s.rows);
+  set_window(s.left, s.top, s.right, s.bottom ? s.bottom : s.rows);
   move_cursor(s.column, s.row);
   ansi_init();
   recorder r;
@@ -122,6 +123,10 @@ const std::vector<observer_case> cases = {
     {"0J in a document's window",
      "\x1b[0J",
      {.top = 5, .bottom = 22},
+     {{ev::window_changed, 3}}},
+    {"0J in a narrow window",
+     "\x1b[0J",
+     {.left = 10, .right = 70},
      {{ev::window_changed, 3}}},
     {"2J keeps it", "\x1b[2J", {.top = 5, .bottom = 22}, {}},
     {"J without a parameter does nothing",
