@@ -256,13 +256,13 @@ TEST_F(TerminalE2E, TooSmallTerminalShowsWhatFitsAndTheSizeNeeded) {
   o.rows = 20;
   tmux_session t(wrapped("normal"), o);
   ASSERT_TRUE(t.wait_for_text("READY"));
-  EXPECT_EQ(t.row(20), "Terminal too small: 80x25 needed");
+  EXPECT_EQ(t.row(20), "           Enlarge the window to 80x25 (is 60x20)");
   EXPECT_EQ(t.row(1), "QOR TERMINAL TEST normal");
   EXPECT_EQ(t.row(19), "");
 
   t.resize(80, 25);
   ASSERT_TRUE(t.wait_for_text("LAST ROW 25")) << t.screen_text();
-  EXPECT_EQ(t.screen_text().find("too small"), std::string::npos);
+  EXPECT_EQ(t.screen_text().find("Enlarge"), std::string::npos);
   EXPECT_EQ(t.row(4), "READY");
 
   t.resize(100, 30);
