@@ -160,6 +160,17 @@ TEST_F(TerminalE2E, CtrlCEndsWithCaretCAndStatus255) {
       << screen;
 }
 
+// A Ctrl-C during a delay (a fade's step, a pause) ends the program at
+// once, not when the delay is over.
+TEST_F(TerminalE2E, CtrlCEndsADelayAtOnce) {
+  tmux_session t(wrapped("normal"));
+  ASSERT_TRUE(t.wait_for_text("READY"));
+  t.send_keys({"d"});
+  ASSERT_TRUE(t.wait_for_text("WAITING"));
+  t.send_keys({"C-c"});
+  expect_restored(t, 255);  // well within the minute's delay
+}
+
 TEST_F(TerminalE2E, FatalStopPrintsTheRuntimeErrorOnTheNormalScreen) {
   tmux_session t(wrapped("fatal"));
   ASSERT_TRUE(t.wait_for_text("READY"));
