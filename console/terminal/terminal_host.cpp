@@ -155,7 +155,7 @@ void on_resize(int) {
   errno = saved_errno;
 }
 
-// Signals whose default action is not to end the process.
+// Whether a signal's default action ends the process.
 bool ends_by_default(int sig) {
   switch (sig) {
     case SIGCHLD:
@@ -315,15 +315,16 @@ class terminal_host final : public console_host {
   // needed. Many terminals do; the others ignore it, and the frame says
   // what to do.
   void ask_to_grow(int rows_needed) {
+    // The way back first: a signal may end the program at any moment.
+    if (size_back_length == 0 && start_columns_ > 0)
+      size_back_length =
+          std::snprintf(size_back, sizeof size_back, "\x1b[8;%d;%dt",
+                        start_rows_, start_columns_);
     char request[32];
-    int n = std::snprintf(request, sizeof request, "\x1b[8;%d;%dt",
-                          std::max(rows_, rows_needed),
-                          std::max(columns_, screen_columns));
+    const int n = std::snprintf(request, sizeof request, "\x1b[8;%d;%dt",
+                                std::max(rows_, rows_needed),
+                                std::max(columns_, screen_columns));
     write_all(request, static_cast<std::size_t>(n));
-    if (size_back_length > 0 || start_columns_ <= 0) return;
-    n = std::snprintf(size_back, sizeof size_back, "\x1b[8;%d;%dt", start_rows_,
-                      start_columns_);
-    size_back_length = n;
   }
 
   // Waits until deadline (ns, -1: for ever) for input or a wake-up, then
@@ -376,7 +377,7 @@ class terminal_host final : public console_host {
 
   key_decoder keys_;
   frame_renderer frame_;
-  // The terminal's size now and at the start, 0 while not known.
+  // The terminal's size now and the first known, 0 while not known.
   int columns_ = 0, rows_ = 0;
   int start_columns_ = 0, start_rows_ = 0;
   int rows_needed_ = 0;  // the row count last looked at for asking to grow

@@ -45,6 +45,8 @@ std::string name_of(way_out w) {
   return "";
 }
 
+void PrintTo(way_out w, std::ostream* os) { *os << name_of(w); }
+
 class TerminalSize : public ProgramE2E {
  protected:
   std::string output() const { return read_file(dir + "/output"); }
