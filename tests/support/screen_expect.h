@@ -20,7 +20,7 @@ struct screen_area {
   // Screen position of the first cell of the first row.
   int column = 1;
   int row = 1;
-  std::vector<std::string> glyphs;
+  std::vector<std::string> glyphs = {};
   // One key per cell; a space leaves the cell's attribute unchecked. Empty:
   // no attribute is checked.
   std::vector<std::string> attrs = {};
