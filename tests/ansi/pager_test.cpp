@@ -151,9 +151,9 @@ TEST_F(Pager, LastByteOnTheStopRowEndsWithoutAStop) {
   EXPECT_EQ(reads_of(sc), (std::vector<key_read>{{10, 1, 3}}));
 }
 
-TEST_F(Pager, AnyKeyAtAPageStopOnlyContinues) {
+TEST_F(Pager, AnyKeyButEscAtAPageStopOnlyContinues) {
   temp_dir::write("NEWS.NFO", numbered_lines(4));
-  scenario sc(handed_over{{E, "k"}});
+  scenario sc(handed_over{{"p", "k"}});
   ASSERT_EQ(show(sc, "NEWS.NFO", 3), 0);
   EXPECT_EQ(reads_of(sc), (std::vector<key_read>{{10, 1, 3}, {20, 1, 3}}));
   EXPECT_EQ(text_at(1, 2, 3), "L04");

@@ -154,17 +154,16 @@ TEST(Files, FatalStopGivesMessageAndStatus) {
             5);
   EXPECT_EQ(exit_message(), "Runtime error 5 at create SUBDIR.");
 
-  if (access("/dev/full", W_OK) == 0) {
-    fs::create_symlink("/dev/full", "QOR_REQ.FRM");
-    EXPECT_EQ(run_program(h,
-                          [] {
-                            pc_file f;
-                            create_file(f, "QOR_REQ.FRM");
-                            write_file(f, "line\r\n");
-                          }),
-              101);
-    EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
-  }
+  // A device is no file to write the lines into.
+  fs::create_symlink("/dev/full", "QOR_REQ.FRM");
+  EXPECT_EQ(run_program(h,
+                        [] {
+                          pc_file f;
+                          create_file(f, "QOR_REQ.FRM");
+                          write_file(f, "line\r\n");
+                        }),
+            5);
+  EXPECT_EQ(exit_message(), "Runtime error 5 at create QOR_REQ.FRM.");
 }
 
 TEST(Files, CreateNewNeverFollowsALinkNorReusesAFile) {

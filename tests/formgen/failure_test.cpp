@@ -54,14 +54,14 @@ TEST(Failure, FileThatCannotBeCreatedStopsBeforeTheFirstAnswer) {
   }
 }
 
-TEST(Failure, FullDiskIsError101) {
+TEST(Failure, ADeviceInItsPlaceIsRefusedOnCreate) {
   for (bool rows_50 : {true, false}) {
     temp_dir dir;
     fs::create_symlink("/dev/full", form_file_name);
     reset_console();
     scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', numbered())});
-    EXPECT_EQ(sc.run(formgen_entry), 101);
-    EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
+    EXPECT_EQ(sc.run(formgen_entry), 5);
+    EXPECT_EQ(exit_message(), "Runtime error 5 at create QOR_REQ.FRM.");
     EXPECT_EQ(sc.reads.size(), 2u);
     EXPECT_EQ(screen_rows(), rows_50 ? 50 : 25);
   }

@@ -471,16 +471,15 @@ TEST_F(gallery, ShowingAFilePutsTheListBack) {
   EXPECT_EQ(selected_file, 1);
 }
 
-TEST_F(gallery, ADirectoryNamedLikeArtStopsThePagerWhenChosen) {
+TEST_F(gallery, ADirectoryNamedLikeArtIsReportedNotFoundWhenChosen) {
   start(25);
   fs::create_directory("AF-DIR.QOR");
   uint8_t last_key = 0;
-  scenario sc(handed_over{{enter, enter}});
-  const int status = sc.run([&] { open_gallery(last_key); });
-  EXPECT_EQ(status, 5);
-  EXPECT_EQ(std::string(exit_message()).rfind("Runtime error 5 at ", 0), 0u);
+  scenario sc(handed_over{{enter, enter, " ", esc, esc}});
+  EXPECT_EQ(sc.run([&] { open_gallery(last_key); }), 0);
   const std::vector<screen_copy> waits = sc.waits();
-  ASSERT_EQ(waits.size(), 2u);
+  ASSERT_EQ(waits.size(), 5u);
+  EXPECT_EQ(waits[2].text_at(30, 12, 20), "AF-DIR.QOR not found");
   EXPECT_EQ(waits[1].text_at(44, 12, 10), "AF-DIR.QOR");
   // Nothing could be opened: the description column stays empty.
   EXPECT_EQ(waits[1].text_at(56, 12, 23), std::string(23, ' '));
