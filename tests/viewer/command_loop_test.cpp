@@ -60,6 +60,14 @@ bool same_look(const screen_copy& a, const screen_copy& b) {
 const std::map<char, uint8_t> menu_keys = {
     {'F', 0x7F}, {'b', 0x70}, {'d', 0x78}, {'W', 0x0F}};
 
+// A fresh start of the viewer on keys typed ahead, the intro's key first;
+// the exit status (keys that run out end it with keys_exhausted_status).
+int run_viewer(const std::string& keys) {
+  reset_viewer();
+  scenario sc(typed_ahead{keys});
+  return sc.run(start_viewer);
+}
+
 bool work_area_empty() { return rows_blank(5, window_bottom() - 4, 0x0F); }
 
 // Exactly one menu is not idle: the current one.
@@ -85,9 +93,7 @@ class StateTable : public ::testing::TestWithParam<turn_case> {};
 TEST_P(StateTable, EndsInTheExpectedState) {
   const turn_case& c = GetParam();
   temp_dir dir;
-  reset_viewer();
-  scenario sc(typed_ahead{"x" + c.script});
-  ASSERT_EQ(sc.run(start_viewer), test_host::keys_exhausted_status);
+  ASSERT_EQ(run_viewer("x" + c.script), test_host::keys_exhausted_status);
   EXPECT_EQ(cur_menu, c.menu);
   EXPECT_EQ(menu_bar[c.menu].state, c.state);
   expect_only_current_active(c.menu);
@@ -233,9 +239,7 @@ TEST_P(ExitAnswer, EndsOnlyOnYes) {
   const answer_case& c = GetParam();
   for (const std::string& ask : {esc, left + down, left + enter}) {
     temp_dir dir;
-    reset_viewer();
-    scenario sc(typed_ahead{"x" + ask + c.answer});
-    const int status = sc.run(start_viewer);
+    const int status = run_viewer("x" + ask + c.answer);
     if (c.ends) {
       EXPECT_EQ(status, 0);
       EXPECT_TRUE(rows_blank(1, 25, 0x0F));
@@ -277,9 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExitAnswer, StillAskingWhenDownIsPressed) {
   temp_dir dir;
-  reset_viewer();
-  scenario sc(typed_ahead{"x" + esc + down});
-  sc.run(start_viewer);
+  run_viewer("x" + esc + down);
   EXPECT_EQ(menu_bar[4].state, open);
   EXPECT_EQ(text_at(28, 13, 22), "Are you sure? (yes/no)");
 }
@@ -289,13 +291,9 @@ TEST(OptionsItems, TheFourMODAndGeneratorItemsDoNothing) {
     std::string to_item = right + right + down;
     for (int i = 4; i < item; ++i) to_item += down;
     temp_dir dir;
-    reset_viewer();
-    scenario before(typed_ahead{"x" + to_item});
-    before.run(start_viewer);
+    run_viewer("x" + to_item);
     const screen_copy screen = screen_copy::now();
-    reset_viewer();
-    scenario after(typed_ahead{"x" + to_item + enter});
-    after.run(start_viewer);
+    run_viewer("x" + to_item + enter);
     EXPECT_EQ(screen_copy::now(), screen) << item;
     EXPECT_EQ(cur_item, item);
     EXPECT_EQ(menu_bar[3].state, open);
@@ -356,15 +354,11 @@ TEST(Help, ImageIsANoteInColumns5To69) {
 
 TEST(ToggleRows, SwitchesBothWaysWithTheOptionsBoxOpen) {
   temp_dir dir;
-  reset_viewer();
   const std::string to_options = right + right + down;
-  scenario at25(typed_ahead{"x" + to_options});
-  at25.run(start_viewer);
+  run_viewer("x" + to_options);
   const screen_copy options25 = screen_copy::now();
 
-  reset_viewer();
-  scenario once(typed_ahead{"x" + to_options + enter});
-  once.run(start_viewer);
+  run_viewer("x" + to_options + enter);
   EXPECT_EQ(screen_rows(), 50);
   EXPECT_EQ(console.cursor_shape, 0x70);
   EXPECT_EQ(text_at(36, 49, 8), "Press F1");
@@ -380,9 +374,7 @@ TEST(ToggleRows, SwitchesBothWaysWithTheOptionsBoxOpen) {
   EXPECT_EQ(cur_item, 4);
   EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
 
-  reset_viewer();
-  scenario twice(typed_ahead{"x" + to_options + enter + enter});
-  twice.run(start_viewer);
+  run_viewer("x" + to_options + enter + enter);
   EXPECT_EQ(screen_rows(), 25);
   // The new mode clears the work area in light grey, the intro had left it
   // in bright white.
@@ -392,11 +384,9 @@ TEST(ToggleRows, SwitchesBothWaysWithTheOptionsBoxOpen) {
 
 TEST(ToggleRows, ThenExitWithoutSavingKeepsTheFile) {
   temp_dir dir;
-  reset_viewer();
   temp_dir::write("QORVIEW.CFG", "LINES=25\r\n");
-  scenario sc(
-      typed_ahead{"x" + right + right + down + enter + esc + esc + "y"});
-  EXPECT_EQ(sc.run(start_viewer), 0);
+  EXPECT_EQ(run_viewer("x" + right + right + down + enter + esc + esc + "y"),
+            0);
   EXPECT_EQ(screen_rows(), 50);
   EXPECT_TRUE(rows_blank(1, 50, 0x0F));
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=25\r\n");
@@ -404,23 +394,16 @@ TEST(ToggleRows, ThenExitWithoutSavingKeepsTheFile) {
 
 TEST(SaveOptionsItem, WritesTheRowCountAndLeavesTheScreen) {
   temp_dir dir;
-  reset_viewer();
   const std::string to_save = right + right + down + up;
-  scenario before(typed_ahead{"x" + to_save});
-  before.run(start_viewer);
+  run_viewer("x" + to_save);
   const screen_copy screen = screen_copy::now();
   EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
-  reset_viewer();
-  scenario save(typed_ahead{"x" + to_save + enter});
-  save.run(start_viewer);
+  run_viewer("x" + to_save + enter);
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=25\r\n");
   EXPECT_EQ(screen_copy::now(), screen);
   EXPECT_EQ(cur_item, 9);
 
-  reset_viewer();
-  scenario toggled(
-      typed_ahead{"x" + right + right + down + enter + up + enter});
-  toggled.run(start_viewer);
+  run_viewer("x" + right + right + down + enter + up + enter);
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\n");
   reset_viewer();
   read_config();
