@@ -9,7 +9,6 @@
 
 #include "ansi/ansi.h"
 #include "ansi/ansi_observer.h"
-#include "ansi_support.h"
 #include "console/screen.h"
 #include "console/test_host/test_host.h"
 #include "support/cells.h"
@@ -53,7 +52,7 @@ std::vector<told> events_of(const std::string& bytes, start s = {}) {
   recorder r;
   set_ansi_observer(record, &r);
   test_host host;
-  ansi_support::run_on(host, [&] {
+  run_program(host, [&] {
     for (r.at = 0; r.at < bytes.size(); ++r.at)
       ansi_put(static_cast<uint8_t>(bytes[r.at]));
   });
@@ -182,7 +181,7 @@ TEST(AnsiObserver, ScreenIsTheSameWithOrWithoutIt) {
     set_text_mode(rows);
     ansi_init();
     test_host plain;
-    ansi_support::run_on(plain, [&] {
+    run_program(plain, [&] {
       for (char c : bytes) ansi_put(static_cast<uint8_t>(c));
     });
     const screen_copy without = screen_copy::now();

@@ -1,6 +1,5 @@
-// The checker as a process: run as a user who cannot read some of the
-// pack, its JSON read back by another parser, and the demo pack as its
-// generator writes it.
+// The checker as a user who cannot read some of the pack, its JSON read back
+// by another parser, and the demo pack as its generator writes it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "art/check.h"
 #include "check_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
 
@@ -20,27 +20,25 @@ namespace {
 namespace fs = std::filesystem;
 using check_support::lines_of;
 
-constexpr int nobody_id = 65534;
-
 bool have(const std::string& command) {
   return run_command({"sh", "-c", "command -v " + command}, nullptr, nullptr) ==
          0;
 }
 
-// The checker's command line, as nobody when the tests run as root.
-std::vector<std::string> checker(std::vector<std::string> args) {
-  std::vector<std::string> argv;
-  if (geteuid() == 0)
-    argv = {"setpriv", "--reuid=" + std::to_string(nobody_id),
-            "--regid=" + std::to_string(nobody_id), "--clear-groups"};
-  argv.push_back(QOR_CHECKER);
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
+// The check of dir as the unprivileged user: its status and its report,
+// or its message when it could not run.
+child_outcome check_as_nobody(const std::string& dir) {
+  return run_in_child(
+      [&](std::string& text) {
+        std::ostringstream out, err;
+        const int status = check_pack(dir, check_format::text, out, err);
+        text = out.str() + err.str();
+        return status;
+      },
+      true);
 }
 
 TEST(CheckProcess, WhatTheUserCannotRead) {
-  if (geteuid() == 0 && !have("setpriv"))
-    GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   temp_dir dir;
   chmod(dir.path().c_str(), 0755);
   temp_dir::write("QOR-1193.NFO", "news");
@@ -53,9 +51,10 @@ TEST(CheckProcess, WhatTheUserCannotRead) {
   fs::create_directory("shut");
   chmod("shut", 0);
 
-  std::string out, err;
-  EXPECT_EQ(run_command(checker({dir.path().string()}), &out, &err), 1) << err;
-  const std::vector<std::string> lines = lines_of(out);
+  const child_outcome run = check_as_nobody(dir.path().string());
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.status, 1) << run.text;
+  const std::vector<std::string> lines = lines_of(run.text);
   std::vector<std::string> errors;
   for (const std::string& l : lines)
     if (l.find(": error: ") != std::string::npos) errors.push_back(l);
@@ -71,12 +70,11 @@ TEST(CheckProcess, WhatTheUserCannotRead) {
             lines.end());
 
   // A pack folder that cannot be entered cannot be checked.
-  out.clear();
-  err.clear();
   const std::string shut = (dir.path() / "shut").string();
-  EXPECT_EQ(run_command(checker({shut}), &out, &err), 2);
-  EXPECT_EQ(out, "");
-  EXPECT_EQ(err, "qorart: " + shut + ": Permission denied\n");
+  const child_outcome refused = check_as_nobody(shut);
+  ASSERT_TRUE(refused.ended);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.text, "qorart: " + shut + ": Permission denied\n");
 }
 
 // Rebuilds each finding's line from the JSON document alone.
