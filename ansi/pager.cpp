@@ -11,18 +11,58 @@ namespace {
 // One file is shown at a time; its read buffer stays off the stack.
 pc_file shown_file;
 
+unsigned pacing_baud = 0;
+
+// Paced time is waited out a frame at a time, so that keys act and the host
+// draws the progress within a frame.
+constexpr uint64_t frame_ms = 16;
+
+// How far a paced display has got: bytes streamed and time waited. What is
+// due follows from the byte count alone, so pauses and slow drawing never
+// make the display hurry to catch up.
+struct pace_clock {
+  uint64_t bytes = 0;
+  uint64_t waited_ms = 0;
+
+  uint64_t due_ms() const { return bytes * 10000 / pacing_baud; }
+
+  // Waits while at least a frame is owed (at the end: while anything is),
+  // stopping early when a key is waiting for the caller to act on.
+  [[gnu::noinline]] void wait(bool to_end) {
+    const uint64_t due = due_ms();
+    while (due >= waited_ms + (to_end ? 1 : frame_ms)) {
+      const uint64_t step =
+          due - waited_ms < frame_ms ? due - waited_ms : frame_ms;
+      delay_millis(static_cast<unsigned>(step));
+      waited_ms += step;
+      if (key_waiting()) return;
+    }
+  }
+};
+
 }  // namespace
 
-void page_file(std::string_view file_name, uint8_t stop_row) {
-  pc_file& f = shown_file;
-  // A display the program's end cut short (on a host that lives on, as in
-  // tests) left its file open.
-  if (is_open(f)) try_close(f);
-  open_read(f, file_name);
+void set_pacing(unsigned baud) { pacing_baud = baud; }
+
+bool parse_baud(std::string_view text, unsigned& baud) {
+  if (text.empty() || text.size() > 6) return false;
+  unsigned v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (v != 0 && (v < min_baud || v > max_baud)) return false;
+  baud = v;
+  return true;
+}
+
+uint8_t page_open_file(pc_file& f, uint8_t stop_row) {
   text_attr = 0;
   clear_screen();
   // cursor_row is never 0, so stop_row 0 never stops for pages.
   const bool pages = stop_row != 0;
+  pace_clock pace;
+  bool abandoned = false;
   while (!at_end_of_text(f)) {
     const uint8_t b = read_byte(f);
     // A page ends when the cursor stands on stop_row and another byte is
@@ -32,14 +72,31 @@ void page_file(std::string_view file_name, uint8_t stop_row) {
       clear_screen();
     }
     ansi_put(b);
+    if (pacing_baud != 0) [[unlikely]] {
+      ++pace.bytes;
+      pace.wait(false);
+    }
     if (key_waiting()) {
       // Esc abandons; any other key pauses until the next one, which
       // abandons if it is Esc. An extended key's scan code is that next
       // key, so it does not pause.
-      if (read_key() == key_esc) break;
-      if (read_key() == key_esc) break;
+      if (read_key() == key_esc || read_key() == key_esc) {
+        abandoned = true;
+        break;
+      }
     }
   }
-  read_key();
+  // The last bytes' time, short of a frame.
+  if (pacing_baud != 0 && !abandoned) pace.wait(true);
+  return read_key();
+}
+
+void page_file(std::string_view file_name, uint8_t stop_row) {
+  pc_file& f = shown_file;
+  // A display the program's end cut short (on a host that lives on, as in
+  // tests) left its file open.
+  if (is_open(f)) try_close(f);
+  open_read(f, file_name);
+  page_open_file(f, stop_row);
   close_file(f);
 }

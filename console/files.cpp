@@ -224,6 +224,10 @@ void open_read(pc_file& f, std::string_view name) {
   }
 }
 
+void open_descriptor(pc_file& f, int fd, std::string_view name) {
+  start(f, fd, name, false);
+}
+
 int try_create(pc_file& f, std::string_view name) {
   char disk[disk_name_max];
   resolve_disk_name(name, disk);
