@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <vector>
 
 #include "art/drawing.h"
 
@@ -16,8 +15,7 @@ struct png_job {
   const stored_picture* picture;
   glyph_face face;
   bool ice;
-  uint8_t* cells;   // one row of cells in pixels, a colour number each
-  uint8_t* packed;  // one line of pixels, two a byte
+  uint8_t* line;  // one line of pixels, two a byte
 };
 
 [[noreturn]] void on_error(png_structp png, png_const_charp) {
@@ -25,16 +23,39 @@ struct png_job {
 }
 void on_warning(png_structp, png_const_charp) {}
 
-// Paints row r of the picture into job.cells.
-void paint_row(const png_job& job, int r) {
-  const face_size s = size_of(job.face);
-  const std::size_t stride = static_cast<std::size_t>(s.width) * 80;
+// A glyph row's bits (up to 9) spread to one nibble each, all ones where
+// the bit is set: the row's pixels in the PNG's four bits a pixel.
+struct nibble_masks {
+  uint64_t of[512];
+  constexpr nibble_masks() : of() {
+    for (int v = 0; v < 512; ++v)
+      for (int i = 0; i < 9; ++i)
+        if (v >> i & 1) of[v] |= uint64_t{15} << (4 * i);
+  }
+};
+constexpr nibble_masks nibbles;
+constexpr uint64_t every_nibble = 0x1111111111111111;
+
+// Pixel line y of cell row r into job.line, leftmost pixel in the high
+// nibble.
+void paint_line(const png_job& job, int r, int y) {
+  const int width = size_of(job.face).width;
+  const uint64_t cell = nibbles.of[(1 << width) - 1];
   const uint8_t* row = job.picture->row(r);
+  uint8_t* out = job.line;
+  uint64_t pending = 0;  // the low `bits` bits are still to be written
+  int bits = 0;
   for (int x = 0; x < 80; ++x) {
     const uint8_t attr = row[2 * x + 1];
-    paint_glyph<uint8_t>(job.face, row[2 * x], attr & 15,
-                         static_cast<uint8_t>(background_of(attr, job.ice)),
-                         job.cells + x * s.width, stride);
+    const uint64_t set = nibbles.of[glyph_bits(job.face, row[2 * x], y)];
+    const uint64_t fg = (attr & 15) * every_nibble;
+    const uint64_t bg =
+        static_cast<uint64_t>(background_of(attr, job.ice)) * every_nibble;
+    pending = pending << (4 * width) | (set & fg) | (~set & cell & bg);
+    for (bits += 4 * width; bits >= 8;) {
+      bits -= 8;
+      *out++ = static_cast<uint8_t>(pending >> bits);
+    }
   }
 }
 
@@ -60,20 +81,18 @@ bool encode(const png_job& job) {
     palette[c] = {rgb.red, rgb.green, rgb.blue};
   }
   png_set_PLTE(png, info, palette, 16);
-  // Rows of cells repeat: no filter and the strongest compression make the
-  // smallest files of them.
+  // Lines of glyph cells repeat: unfiltered they compress best. zlib's
+  // default level gives the size of the peer renderer's files at a fraction
+  // of the time the higher levels take on such lines.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, 6);
+  png_set_compression_buffer_size(png, 1 << 16);
   png_write_info(png, info);
-  for (int r = 0; r < job.picture->rows(); ++r) {
-    paint_row(job, r);
+  for (int r = 0; r < job.picture->rows(); ++r)
     for (int y = 0; y < s.height; ++y) {
-      const uint8_t* line = job.cells + static_cast<std::size_t>(y) * width;
-      for (png_uint_32 x = 0; x < width; x += 2)
-        job.packed[x / 2] = static_cast<uint8_t>(line[x] << 4 | line[x + 1]);
-      png_write_row(png, job.packed);
+      paint_line(job, r, y);
+      png_write_row(png, job.line);
     }
-  }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -83,10 +102,7 @@ bool encode(const png_job& job) {
 
 bool write_png(std::FILE* out, const stored_picture& picture, glyph_face face,
                bool ice) {
-  const face_size s = size_of(face);
-  const std::size_t width = static_cast<std::size_t>(s.width) * 80;
-  std::vector<uint8_t> cells(width * static_cast<std::size_t>(s.height));
-  std::vector<uint8_t> packed(width / 2);
-  const png_job job = {out, &picture, face, ice, cells.data(), packed.data()};
+  uint8_t line[9 * 80 / 2];
+  const png_job job = {out, &picture, face, ice, line};
   return encode(job) && std::fflush(out) == 0 && !std::ferror(out);
 }
