@@ -202,9 +202,9 @@ TEST_F(Pager, LastByteOnTheStopRowEndsWithoutAStop) {
   EXPECT_EQ(host.reads, (std::vector<typing_host::key_read>{{10, 1, 3}}));
 }
 
-TEST_F(Pager, AnyKeyAtAPageStopOnlyContinues) {
+TEST_F(Pager, AnyKeyButEscAtAPageStopOnlyContinues) {
   write("NEWS.NFO", numbered_lines(4));
-  host.push_keys(E "k");
+  host.push_keys("pk");
   ASSERT_EQ(show("NEWS.NFO", 3), 0);
   EXPECT_EQ(host.reads,
             (std::vector<typing_host::key_read>{{10, 1, 3}, {20, 1, 3}}));

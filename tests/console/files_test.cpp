@@ -139,7 +139,7 @@ struct fatal_case {
     pc_file f;
     open_read(f, "MISSING.TXT");
   }
-  static void write_full_disk() {
+  static void write_request_form() {
     pc_file f;
     create_file(f, "QOR_REQ.FRM");
     write_file(f, "line\r\n");
@@ -160,11 +160,10 @@ TEST(Files, FatalStopGivesMessageAndStatus) {
   EXPECT_EQ(run_program(h, fatal_case::create_in_directory), 5);
   EXPECT_EQ(exit_message(), "Runtime error 5 at create SUBDIR.");
 
-  if (access("/dev/full", W_OK) == 0) {
-    fs::create_symlink("/dev/full", "QOR_REQ.FRM");
-    EXPECT_EQ(run_program(h, fatal_case::write_full_disk), 101);
-    EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
-  }
+  // A device is no file to write the lines into.
+  fs::create_symlink("/dev/full", "QOR_REQ.FRM");
+  EXPECT_EQ(run_program(h, fatal_case::write_request_form), 5);
+  EXPECT_EQ(exit_message(), "Runtime error 5 at create QOR_REQ.FRM.");
 }
 
 TEST(Files, CreateNewNeverFollowsALinkNorReusesAFile) {

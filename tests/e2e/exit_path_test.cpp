@@ -171,17 +171,14 @@ TEST_F(ProgramE2E, NormalEndGivesTheTerminalBack) {
 }
 
 TEST_F(ProgramE2E, FatalStopGivesTheTerminalBackWithItsMessage) {
-  std::filesystem::create_directory(path("AF-AAA.QOR"));
+  std::filesystem::create_directory(path("QORVIEW.CFG"));
   start(qorview_path);
   ASSERT_TRUE(wait_text_at(79, 11, "\u2500"));
   keys({"Space"});
   ASSERT_TRUE(wait_text_at(36, 24, "Press F1"));
-  keys({"Right", "Enter"});
-  ASSERT_TRUE(wait_text_at(35, 8, "Amber Fox"));
-  keys({"Enter"});
-  ASSERT_TRUE(wait_text_at(44, 11, "AF-AAA.QOR")) << term().screen_text();
-  keys({"Enter"});
-  expect_restored(5, "Runtime error 5 at open AF-AAA.QOR.");
+  // Save Options: a folder stands where the setting goes.
+  keys({"Right", "Right", "Enter", "Up", "Enter"});
+  expect_restored(5, "Runtime error 5 at open QORVIEW.CFG.");
 }
 
 }  // namespace

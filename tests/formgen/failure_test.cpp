@@ -51,14 +51,14 @@ TEST(Failure, FileThatCannotBeCreatedStopsBeforeTheFirstAnswer) {
   }
 }
 
-TEST(Failure, FullDiskIsError101) {
+TEST(Failure, ADeviceInItsPlaceIsRefusedOnCreate) {
   for (bool rows_50 : {true, false}) {
     temp_dir dir;
     fs::create_symlink("/dev/full", form_file_name);
     reset_console();
     watched_host w(run_keys(rows_50 ? 'y' : 'n', numbered()));
-    EXPECT_EQ(w.run(), 101);
-    EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
+    EXPECT_EQ(w.run(), 5);
+    EXPECT_EQ(exit_message(), "Runtime error 5 at create QOR_REQ.FRM.");
     EXPECT_EQ(w.reads.size(), 2u);
     EXPECT_EQ(screen_rows(), rows_50 ? 50 : 25);
   }

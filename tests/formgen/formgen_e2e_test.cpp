@@ -112,16 +112,16 @@ TEST_F(FormgenE2E, TwentyFiveRowRunWritesTheForm) {
       std::string::npos);
 }
 
-TEST_F(FormgenE2E, FullDiskEndsWithRuntimeError101) {
+TEST_F(FormgenE2E, ADeviceInPlaceOfTheFormEndsWithRuntimeError5) {
   std::filesystem::create_symlink("/dev/full", dir.path() / "QOR_REQ.FRM");
   tmux_session t(command());
   ASSERT_TRUE(t.wait_for_text("Can you display 50 line ANSi? (Y/N)"))
       << t.screen_text();
   t.send_text("n");
   t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("status=101")) << t.screen_text();
-  EXPECT_NE(t.screen_text().find("Runtime error 101 at write QOR_REQ.FRM.\n"
-                                 "status=101"),
+  ASSERT_TRUE(t.wait_for_text("status=5")) << t.screen_text();
+  EXPECT_NE(t.screen_text().find("Runtime error 5 at create QOR_REQ.FRM.\n"
+                                 "status=5"),
             std::string::npos)
       << t.screen_text();
 }

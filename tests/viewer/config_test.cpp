@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/files.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/viewer_reset.h"
 #include "viewer/exit.h"
@@ -201,26 +202,39 @@ TEST(SaveOptionsFile, ALeftoverTemporaryFileIsReplacedNotAppended) {
   EXPECT_FALSE(fs::exists(temp_disk_name));
 }
 
-TEST(SaveOptionsFile, AnUnreadableFileIsReplacedByTheSingleLine) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+TEST(SaveOptionsFile, AnUnreadableFileIsTheFatalStopAndStaysAsItWas) {
   temp_dir dir;
-  fresh_start();
   temp_dir::write("QORVIEW.CFG", "X=1\r\n");
+  // Writable but not readable by the user who saves (nobody, under root).
   chmod("QORVIEW.CFG", 0200);
-  set_text_mode(50);
-  test_host host;
-  EXPECT_EQ(run_program(host, save_options), 0);
+  if (geteuid() == 0) {
+    chmod(dir.path().c_str(), 0777);
+    ASSERT_EQ(chown("QORVIEW.CFG", nobody_uid, nobody_uid), 0);
+  }
+  const child_outcome out = run_in_child(
+      [](std::string& message) {
+        fresh_start();
+        set_text_mode(50);
+        test_host host;
+        const int status = run_program(host, save_options);
+        message = exit_message();
+        return status;
+      },
+      true);
+  EXPECT_EQ(out.status, io_access_denied);
+  EXPECT_EQ(out.text, "Runtime error 5 at open QORVIEW.CFG.");
   chmod("QORVIEW.CFG", 0600);
-  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\n");
+  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "X=1\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(SaveOptionsFile, ADirectoryInItsPlaceIsTheFatalStopOnCreate) {
+TEST(SaveOptionsFile, ADirectoryInItsPlaceIsTheFatalStopOnOpen) {
   temp_dir dir;
   fresh_start();
   fs::create_directory("QORVIEW.CFG");
   test_host host;
   EXPECT_EQ(run_program(host, save_options), io_access_denied);
-  EXPECT_EQ(exit_message(), "Runtime error 5 at create QORVIEW.CFG.");
+  EXPECT_EQ(exit_message(), "Runtime error 5 at open QORVIEW.CFG.");
   EXPECT_TRUE(fs::is_directory("QORVIEW.CFG"));
 }
 

@@ -419,15 +419,14 @@ TEST_F(gallery, ShowingAFilePutsTheListBack) {
   EXPECT_EQ(selected_file, 1);
 }
 
-TEST_F(gallery, ADirectoryNamedLikeArtStopsThePagerWhenChosen) {
+TEST_F(gallery, ADirectoryNamedLikeArtIsReportedNotFoundWhenChosen) {
   start(25);
   fs::create_directory("AF-DIR.QOR");
   uint8_t last_key = 0;
-  scenario sc({enter, enter});
-  const int status = sc.run([&] { open_gallery(last_key); });
-  EXPECT_EQ(status, 5);
-  EXPECT_EQ(std::string(exit_message()).rfind("Runtime error 5 at ", 0), 0u);
-  ASSERT_EQ(sc.waits.size(), 2u);
+  scenario sc({enter, enter, " ", esc, esc});
+  EXPECT_EQ(sc.run([&] { open_gallery(last_key); }), 0);
+  ASSERT_EQ(sc.waits.size(), 5u);
+  EXPECT_EQ(text_at(sc.waits[2], 12, 30, 49), "AF-DIR.QOR not found");
   EXPECT_EQ(text_at(sc.waits[1], 12, 44, 53), "AF-DIR.QOR");
   // Nothing could be opened: the description column stays empty.
   EXPECT_EQ(text_at(sc.waits[1], 12, 56, 78), std::string(23, ' '));
