@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::puts(
         "Draws code page 437 ANSI art files exactly as qorview's gallery\n"
         "shows them: png writes pictures in the PC's glyph cells, text\n"
-        "writes coloured UTF-8 for a terminal or less -R, html writes a web\n"
+        "writes coloured UTF-8 for a terminal or a pager, html writes a web\n"
         "page, show plays the files full screen (-b paces them at a modem's\n"
         "speed; a key pauses, Esc stops).");
     return 0;
