@@ -34,7 +34,10 @@ std::u32string decode_utf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 7);
+    char32_t cp = n == 1   ? c
+                  : n == 2 ? (c & 0x1F)
+                  : n == 3 ? (c & 0x0F)
+                           : (c & 7);
     for (int k = 1; k < n && i + k < s.size(); ++k)
       cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out.push_back(cp);
@@ -182,15 +185,14 @@ testing::AssertionResult pixels_match(const decoded_png& image,
           if (got == wanted) continue;
           if (++wrong <= 5)
             diff << "  cell (" << x + 1 << ", " << r + 1 << ") pixel (" << px
-                 << ", " << y << "): wanted colour "
-                 << colour_number(wanted) << ", got " << got.r << "," << got.g
-                 << "," << got.b << "\n";
+                 << ", " << y << "): wanted colour " << colour_number(wanted)
+                 << ", got " << got.r << "," << got.g << "," << got.b << "\n";
         }
       }
     }
   if (wrong == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure()
-         << wrong << " pixels differ\n" << diff.str();
+  return testing::AssertionFailure() << wrong << " pixels differ\n"
+                                     << diff.str();
 }
 
 std::string read_file(const std::string& name) {

@@ -98,8 +98,9 @@ TEST_F(Command, BadCommandLinesAreUsageErrors) {
   // -o naming no directory with several files.
   const result r = qorart({"png", "-o", "A.png", "A.ANS", "B.ANS"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "qorart: A.png: not a directory (-o with several files names one)\n");
+  EXPECT_EQ(
+      r.err,
+      "qorart: A.png: not a directory (-o with several files names one)\n");
   EXPECT_EQ(listing(), before);
 }
 
@@ -280,7 +281,8 @@ TEST_F(Command, TextColoursFollowTheTerminal) {
     const char* sgr;
   };
   for (const env_case& c :
-       {env_case{{"COLORTERM=truecolor", "TERM=xterm"}, "\x1b[0;38;2;255;85;85;"},
+       {env_case{{"COLORTERM=truecolor", "TERM=xterm"},
+                 "\x1b[0;38;2;255;85;85;"},
         env_case{{"COLORTERM=", "TERM=xterm-256color"}, "\x1b[0;38;5;203;"},
         env_case{{"COLORTERM=", "TERM=vt100"}, "\x1b[0;91;"}}) {
     std::vector<std::string> args = {"env"};

@@ -1,7 +1,5 @@
 // qorart html: the page read back into cells is the picture; it is one
 // self-contained page with every character escaped.
-#include "art/html_picture.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <map>
 #include <regex>
 
+#include "art/html_picture.h"
 #include "art_support.h"
 #include "console/cp437.h"
 #include "support/temp_dir.h"
@@ -125,14 +124,13 @@ TEST_F(HtmlPicture, OnePageWithNothingFromOutside) {
   const std::string page = html_of(draw(art), "ART.ANS");
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
-  for (const char* outside :
-       {"<script", "<link", "<img", "src=", "href=", "url(", "@import",
-        "http:", "https:", "//"})
+  for (const char* outside : {"<script", "<link", "<img", "src=", "href=",
+                              "url(", "@import", "http:", "https:", "//"})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   // The PC faces first, monospace last; a line exactly a cell high.
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(page, m,
-                                std::regex(R"(font-family:([^;]*);)")));
+  ASSERT_TRUE(
+      std::regex_search(page, m, std::regex(R"(font-family:([^;]*);)")));
   EXPECT_EQ(m[1].str().rfind("\"Px IBM VGA9\"", 0), 0u) << m[1];
   EXPECT_TRUE(m[1].str().ends_with(",monospace")) << m[1];
   ASSERT_TRUE(std::regex_search(

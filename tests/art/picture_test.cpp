@@ -74,8 +74,8 @@ TEST_F(Picture, TrailingBlankRowsAreDropped) {
         draw("top\r\n" + c.bytes + E "[0m\r\n" + c.bytes + E "[0m\r\n");
     EXPECT_EQ(p.rows(), c.blank ? 1 : 3);
     // Followed by a row that shows something, the rows stay.
-    const stored_picture kept = draw("top\r\n" + c.bytes + E "[0m\r\n" +
-                                     c.bytes + E "[0m\r\nend");
+    const stored_picture kept =
+        draw("top\r\n" + c.bytes + E "[0m\r\n" + c.bytes + E "[0m\r\nend");
     EXPECT_EQ(kept.rows(), 4);
   }
   // With ice, bit 7 on black is a dark grey background: not blank.
@@ -144,10 +144,11 @@ TEST_F(Picture, EndOfTextHidesTheSauceRecord) {
 // The same bytes give the screen the gallery shows: page_file after
 // ansi_init on a screen of the same rows, whatever was on it before.
 TEST_F(Picture, FinalScreenIsTheGallerysScreen) {
-  const std::string art =
-      numbered_lines(1, 30) + E "[10;20H" E "[1;33;44mHere" E "[s" E
-                              "[5;1H" E "[0K" E "[u" E "[31mthere" E "[3A"
-                              "\t\bup" E "[0J" E "[7mrev\x07\x0c" E "[0mX";
+  const std::string art = numbered_lines(1, 30) + E
+                          "[10;20H" E "[1;33;44mHere" E "[s" E "[5;1H" E "[0K" E
+                          "[u" E "[31mthere" E
+                          "[3A"
+                          "\t\bup" E "[0J" E "[7mrev\x07\x0c" E "[0mX";
   for (int rows : {25, 50}) {
     SCOPED_TRACE(rows);
     const stored_picture p = draw(art, {.rows = rows, .final_only = true});
@@ -158,7 +159,8 @@ TEST_F(Picture, FinalScreenIsTheGallerysScreen) {
       set_window(1, 1, 80, rows);
       ansi_init();
       page_file("ART.ANS", 0);
-    }), 0);
+    }),
+              0);
     const cells gallery(cell_buffer, cell_buffer + rows * 160);
     EXPECT_TRUE(same_cells(cells_of(p), gallery));
   }

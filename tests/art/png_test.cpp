@@ -13,14 +13,17 @@ namespace {
 
 // Bold, backgrounds, block characters, blink and reverse on two rows.
 const std::string colour_art =
-    E "[0;1;31mRed" E "[0;44m blue " E "[1;33;42m\xDB\xDC\xDF" E "[0m\r\n"
-    E "[5;35;47mBlink" E "[0m " E "[7mrev" E "[0m\r\n";
+    E "[0;1;31mRed" E "[0;44m blue " E "[1;33;42m\xDB\xDC\xDF" E "[0m\r\n" E
+      "[5;35;47mBlink" E "[0m " E "[7mrev" E "[0m\r\n";
 
-const picture_rows colour_picture = {
-    {"Red blue █▄▀", "Blink rev"},
-    {"rrrbbbbbbyyy", "kkkkkwvvv"},
-    {{'r', 0x0C}, {'b', 0x17}, {'y', 0x2E}, {'k', 0xF5}, {'w', 0x07},
-     {'v', 0x70}}};
+const picture_rows colour_picture = {{"Red blue █▄▀", "Blink rev"},
+                                     {"rrrbbbbbbyyy", "kkkkkwvvv"},
+                                     {{'r', 0x0C},
+                                      {'b', 0x17},
+                                      {'y', 0x2E},
+                                      {'k', 0xF5},
+                                      {'w', 0x07},
+                                      {'v', 0x70}}};
 
 class PngPicture : public testing::Test {
  protected:
@@ -30,7 +33,8 @@ class PngPicture : public testing::Test {
 TEST_F(PngPicture, EveryFaceDrawsTheCellsInTheStandardColours) {
   const stored_picture p = draw(colour_art);
   ASSERT_TRUE(same_cells(cells_of(p), cells_of(colour_picture)));
-  for (glyph_face face : {glyph_face::vga9, glyph_face::vga8, glyph_face::cga}) {
+  for (glyph_face face :
+       {glyph_face::vga9, glyph_face::vga8, glyph_face::cga}) {
     SCOPED_TRACE(static_cast<int>(face));
     const decoded_png image = decode_png(png_of(p, face));
     // An indexed 16-colour picture.
@@ -47,8 +51,8 @@ TEST_F(PngPicture, BlinkIsDrawnVisibleOrAsABrightBackground) {
   const stored_picture p = draw(colour_art);
   const decoded_png plain = decode_png(png_of(p, glyph_face::vga9));
   const decoded_png ice = decode_png(png_of(p, glyph_face::vga9, true));
-  EXPECT_TRUE(pixels_match(ice, cells_of(colour_picture), glyph_face::vga9,
-                           true));
+  EXPECT_TRUE(
+      pixels_match(ice, cells_of(colour_picture), glyph_face::vga9, true));
   // The top left pixel of "B" is background: light grey, or white with ice.
   EXPECT_EQ(plain.at(0, 16), (rgb{170, 170, 170}));
   EXPECT_EQ(ice.at(0, 16), (rgb{255, 255, 255}));
@@ -63,7 +67,9 @@ TEST_F(PngPicture, BlinkIsDrawnVisibleOrAsABrightBackground) {
 // In 9-pixel cells the ninth column repeats the eighth for the
 // line-drawing characters, so lines join; for others it stays blank.
 TEST_F(PngPicture, NinthColumnJoinsLineDrawingOnly) {
-  const stored_picture p = draw("\xC4\xC4\xCD" "H\xDB");
+  const stored_picture p = draw(
+      "\xC4\xC4\xCD"
+      "H\xDB");
   const decoded_png image = decode_png(png_of(p, glyph_face::vga9));
   ASSERT_EQ(image.width, 720);
   int line = -1;
@@ -86,8 +92,7 @@ TEST_F(PngPicture, NinthColumnJoinsLineDrawingOnly) {
 
 // The final screen of a 50-row run: 50 rows of cells.
 TEST_F(PngPicture, FiftyRowFinalScreenIsFiftyCellsHigh) {
-  const stored_picture p =
-      draw(E "[44mX", {.rows = 50, .final_only = true});
+  const stored_picture p = draw(E "[44mX", {.rows = 50, .final_only = true});
   ASSERT_EQ(p.rows(), 50);
   const decoded_png image = decode_png(png_of(p, glyph_face::vga9));
   EXPECT_EQ(image.height, 800);

@@ -83,9 +83,9 @@ TEST_F(Show, AFileThatCannotBeShownIsNotedAndTheOthersAreShown) {
   scenario sc(handed_over{{"\r", "\r"}});
   EXPECT_EQ(show(sc, {25, 0, {"ONE.ANS", "MISSING.ANS", ".", "TWO.ANS"}}), 0);
   EXPECT_EQ(sc.reads.size(), 2u);
-  EXPECT_EQ(failed, (std::vector<std::string>{
-                        "MISSING.ANS: No such file or directory",
-                        ".: not a plain file"}));
+  EXPECT_EQ(failed,
+            (std::vector<std::string>{"MISSING.ANS: No such file or directory",
+                                      ".: not a plain file"}));
 }
 
 TEST_F(Show, FiftyRowsAndPacing) {

@@ -1,12 +1,11 @@
 // qorart text: the output read back into cells is the picture; nothing but
 // glyphs, colour changes and line ends reaches the terminal.
-#include "art/text_picture.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "art/art_file.h"
+#include "art/text_picture.h"
 #include "art_support.h"
 #include "console/cp437.h"
 #include "console/files.h"
@@ -38,7 +37,7 @@ std::string text_of(const std::string& bytes,
 }
 
 // ANSI colour number (0-15) to the PC's.
-constexpr int pc_of_ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7,
+constexpr int pc_of_ansi[16] = {0, 4,  2,  6,  1, 5,  3,  7,
                                 8, 12, 10, 14, 9, 13, 11, 15};
 
 // The text read back as a terminal would show it: one row a line, SGR
@@ -131,8 +130,9 @@ std::string hostile_art() {
   for (int i = 0; i < 256; ++i)
     if (i != 26) s += static_cast<char>(i);
   s += E "[1;5;33;44mbold blink" E "[7mrev" E "[0m\r\n";
-  s += E "]0;pwned\x07" E "[?1049h" E "[6n" E "[20t\x9b" "2J" E "c" E
-       "P+q\x1b\\" E "[38;2;1;2;3mx" E "[5;41m" E "[1mz\r\n";
+  s += E "]0;pwned\x07" E "[?1049h" E "[6n" E
+         "[20t\x9b"
+         "2J" E "c" E "P+q\x1b\\" E "[38;2;1;2;3mx" E "[5;41m" E "[1mz\r\n";
   return s;
 }
 
@@ -149,8 +149,8 @@ TEST_F(TextPicture, ReadsBackAsThePictureInTruecolorAnd16Colours) {
          {colour_depth::truecolor, colour_depth::basic16}) {
       SCOPED_TRACE(std::string(ice ? "ice " : "") +
                    (depth == colour_depth::truecolor ? "truecolor" : "16"));
-      EXPECT_TRUE(same_cells(parse_text(text_of(hostile_art(), depth, o), ice),
-                             want));
+      EXPECT_TRUE(
+          same_cells(parse_text(text_of(hostile_art(), depth, o), ice), want));
     }
   }
 }
@@ -179,8 +179,7 @@ TEST_F(TextPicture, WithoutColoursOnlyGlyphs) {
   std::string glyphs;
   for (std::size_t i = 0; i < want.size(); i += 2) {
     char utf8[3];
-    glyphs.append(utf8,
-                  static_cast<std::size_t>(cp437_utf8(want[i], utf8)));
+    glyphs.append(utf8, static_cast<std::size_t>(cp437_utf8(want[i], utf8)));
     if ((i / 2) % 80 == 79) glyphs += '\n';
   }
   EXPECT_EQ(text, glyphs);
@@ -195,8 +194,8 @@ TEST_F(TextPicture, TwoHundredFiftySixColoursUseTheCubeAndRamp) {
   // Black, light grey, white, brown, bright red, and black again for the
   // rest of the row, as cleared.
   EXPECT_EQ(text.substr(0, text.find('\n')),
-            E "[0;38;5;16;48;5;248mA" E "[38;5;231;48;5;16mB" E
-              "[38;5;130mC" E "[38;5;203mD" E "[38;5;16m" +
+            E "[0;38;5;16;48;5;248mA" E "[38;5;231;48;5;16mB" E "[38;5;130mC" E
+              "[38;5;203mD" E "[38;5;16m" +
                 std::string(76, ' ') + E "[0m");
 }
 
