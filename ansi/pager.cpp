@@ -56,13 +56,16 @@ bool parse_baud(std::string_view text, unsigned& baud) {
   return true;
 }
 
-uint8_t page_open_file(pc_file& f, uint8_t stop_row) {
-  text_attr = 0;
-  clear_screen();
+namespace {
+
+// Streams f into the interpreter up to its end of text. With a keyboard:
+// page stops, pacing, and a key pauses or Esc abandons (false). Without,
+// every byte goes straight through, as nobody can press one.
+template <bool keyboard>
+bool stream(pc_file& f, uint8_t stop_row) {
   // cursor_row is never 0, so stop_row 0 never stops for pages.
-  const bool pages = stop_row != 0;
+  const bool pages = keyboard && stop_row != 0;
   pace_clock pace;
-  bool abandoned = false;
   while (!at_end_of_text(f)) {
     const uint8_t b = read_byte(f);
     // A page ends when the cursor stands on stop_row and another byte is
@@ -70,27 +73,40 @@ uint8_t page_open_file(pc_file& f, uint8_t stop_row) {
     // land: Esc abandons the rest, as it does during the display; any
     // other key turns the page.
     if (pages && cursor_row() == stop_row) {
-      if (read_key() == key_esc) break;
+      if (read_key() == key_esc) return false;
       clear_screen();
     }
     ansi_put(b);
-    if (pacing_baud != 0) [[unlikely]] {
-      ++pace.bytes;
-      pace.wait(false);
-    }
-    if (key_waiting()) {
+    if constexpr (keyboard) {
+      if (pacing_baud != 0) [[unlikely]] {
+        ++pace.bytes;
+        pace.wait(false);
+      }
       // Esc abandons; any other key pauses until the next one, which
       // abandons if it is Esc. An extended key's scan code is that next
       // key, so it does not pause.
-      if (read_key() == key_esc || read_key() == key_esc) {
-        abandoned = true;
-        break;
-      }
+      if (key_waiting() && (read_key() == key_esc || read_key() == key_esc))
+        return false;
     }
   }
   // The last bytes' time, short of a frame.
-  if (pacing_baud != 0 && !abandoned) pace.wait(true);
+  if (keyboard && pacing_baud != 0) pace.wait(true);
+  return true;
+}
+
+}  // namespace
+
+uint8_t page_open_file(pc_file& f, uint8_t stop_row) {
+  text_attr = 0;
+  clear_screen();
+  stream<true>(f, stop_row);
   return read_key();
+}
+
+void draw_open_file(pc_file& f) {
+  text_attr = 0;
+  clear_screen();
+  stream<false>(f, 0);
 }
 
 void page_file(std::string_view file_name, uint8_t stop_row) {

@@ -15,6 +15,10 @@ void page_file(std::string_view file_name, uint8_t stop_row);
 // final key; an extended key's scan code stays queued).
 uint8_t page_open_file(pc_file& f, uint8_t stop_row);
 
+// The same display with nobody watching, for pictures of the file: no page
+// stops, no keys, no pacing, no wait at the end.
+void draw_open_file(pc_file& f);
+
 // Every display after this streams its bytes as a modem of baud delivers
 // them, baud / 10 bytes a second; 0 (the start) shows them as fast as they
 // come.

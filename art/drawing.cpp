@@ -77,7 +77,7 @@ int draw_file(pc_file& f, const drawing_options& options, row_sink& sink) {
     ansi_init();
     to.begin(console.palette);
     if (!options.final_only) set_scroll_observer(pass_row, &to);
-    page_open_file(f, 0);
+    draw_open_file(f);
   });
   set_scroll_observer(nullptr, nullptr);
   if (status != 0) return status;

@@ -1,6 +1,6 @@
-// The host png, text and html draw on: no keys and no time. A wait for a
-// key ends at once, delays and tones (a BEL's) take no time, so a picture
-// is made as fast as the file can be read.
+// The host png, text and html draw on: no keys and no time. Delays and
+// tones (a BEL's) take none, so a picture is made as fast as the file can
+// be read.
 #pragma once
 
 #include "console/host.h"
@@ -8,7 +8,8 @@
 
 class picture_host final : public console_host {
  public:
-  // The pager's wait at the end of a file is the only read: it is over.
+  // Pictures never wait for a key; anything that asked would get Enter at
+  // once rather than a wait for ever.
   uint8_t read_key() override { return key_enter; }
   bool key_waiting() override { return false; }
   void delay(unsigned) override {}

@@ -42,8 +42,8 @@ inline void enter_work_dir(const char* name) {
 }
 
 inline drawing_options options_of(uint8_t b) {
-  return {.rows = b & 1 ? 50 : 25, .final_only = (b & 2) != 0,
-          .ice = (b & 4) != 0};
+  return {
+      .rows = b & 1 ? 50 : 25, .final_only = (b & 2) != 0, .ice = (b & 4) != 0};
 }
 
 // Draws the file (data after the options byte) into sink.

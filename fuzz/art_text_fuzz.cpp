@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   constexpr std::optional<colour_depth> depths[4] = {
-      colour_depth::truecolor, colour_depth::indexed256,
-      colour_depth::basic16, std::nullopt};
+      colour_depth::truecolor, colour_depth::indexed256, colour_depth::basic16,
+      std::nullopt};
   const std::optional<colour_depth> depth = depths[(data[0] >> 3) & 3];
   char* text = nullptr;
   std::size_t length = 0;
