@@ -1,5 +1,7 @@
 #include "ansi/pager.h"
 
+#include <algorithm>
+
 #include "ansi/ansi.h"
 #include "console/files.h"
 #include "console/keys.h"
@@ -13,28 +15,29 @@ pc_file shown_file;
 
 unsigned pacing_baud = 0;
 
-// Paced time is waited out a frame at a time, so that keys act and the host
-// draws the progress within a frame.
-constexpr uint64_t frame_ms = 16;
-
 // How far a paced display has got: bytes streamed and time waited. What is
 // due follows from the byte count alone, so pauses and slow drawing never
-// make the display hurry to catch up.
+// make the display hurry to catch up. The time is waited out a frame of
+// 60 a second at a time (16 or 17 ms), so that keys act and the host draws
+// the progress within a frame.
 struct pace_clock {
   uint64_t bytes = 0;
   uint64_t waited_ms = 0;
+  uint64_t frames = 0;
 
   uint64_t due_ms() const { return bytes * 10000 / pacing_baud; }
+  // The next frame's length: frame n ends at n * 1000 / 60 ms.
+  uint64_t frame_ms() const { return (frames + 1) * 50 / 3 - frames * 50 / 3; }
 
   // Waits while at least a frame is owed (at the end: while anything is),
   // stopping early when a key is waiting for the caller to act on.
   [[gnu::noinline]] void wait(bool to_end) {
     const uint64_t due = due_ms();
-    while (due >= waited_ms + (to_end ? 1 : frame_ms)) {
-      const uint64_t step =
-          due - waited_ms < frame_ms ? due - waited_ms : frame_ms;
+    while (due >= waited_ms + (to_end ? 1 : frame_ms())) {
+      const uint64_t step = std::min(due - waited_ms, frame_ms());
       delay_millis(static_cast<unsigned>(step));
       waited_ms += step;
+      ++frames;
       if (key_waiting()) return;
     }
   }

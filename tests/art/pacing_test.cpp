@@ -92,17 +92,19 @@ TEST_F(Pacing, TwelveHundredBytesAt2400BaudTakeFiveSeconds) {
   host.type_at(at_the_end, "\r");
   EXPECT_EQ(show(text_bytes(1200), 2400), '\r');
   EXPECT_EQ(waited(), 5000u);
-  // In waits of a frame at most, each showing the bytes then due.
+  // In waits of a frame of 60 a second at most, each showing the bytes
+  // then due.
   for (std::size_t i = 0; i < host.delays.size(); ++i) {
     EXPECT_GT(host.delays[i], 0u);
-    EXPECT_LE(host.delays[i], 16u);
+    EXPECT_LE(host.delays[i], 17u);
   }
+  EXPECT_EQ(host.delays.size(), 300u);
   unsigned long long t = 0;
   for (std::size_t i = 0; i < host.delays.size(); ++i) {
     t += host.delays[i];
     const long due_ms = host.bytes_at_delay[i] * 10 * 1000 / 2400;
     EXPECT_LE(static_cast<long long>(t), due_ms) << "ahead at " << t;
-    EXPECT_GT(static_cast<long long>(t), due_ms - 16 - 5) << "behind at " << t;
+    EXPECT_GT(static_cast<long long>(t), due_ms - 17 - 5) << "behind at " << t;
   }
 }
 
@@ -118,7 +120,7 @@ TEST_F(Pacing, EscStopsAtOnce) {
   EXPECT_EQ(show(text_bytes(1200), 2400), '\r');
   // The display stopped with the wait that saw the key: no more time.
   EXPECT_GE(waited(), 2000u);
-  EXPECT_LE(waited(), 2016u);
+  EXPECT_LE(waited(), 2017u);
   EXPECT_GE(host.bytes_at_delay.back(), 475);
   EXPECT_LE(host.bytes_at_delay.back(), 485);
   EXPECT_EQ(host.keys_left(), 0u);
@@ -131,7 +133,7 @@ TEST_F(Pacing, KeysActWithinAFrameAtTheSlowestSpeed) {
   host.type_at(50, "\r");
   show(text_bytes(100), 300);
   EXPECT_GE(waited(), 50u);
-  EXPECT_LE(waited(), 66u);
+  EXPECT_LE(waited(), 67u);
 }
 
 // A key pauses the display until the next; the time due is still all
