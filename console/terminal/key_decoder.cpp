@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "console/cp437.h"
 #include "console/host.h"
@@ -106,9 +107,9 @@ int pc_bytes(const TermKeyKey& key, uint8_t out[2]) {
         return 0;
       }
       if (cp < 0 || cp > 0x10FFFF) return 0;
-      const int c = unicode_to_cp437(static_cast<char32_t>(cp));
-      if (c <= 0) return 0;
-      out[0] = static_cast<uint8_t>(c);
+      const std::optional<uint8_t> c = typed_cp437(static_cast<char32_t>(cp));
+      if (!c) return 0;
+      out[0] = *c;
       return 1;
     }
     case TERMKEY_TYPE_FUNCTION: {

@@ -229,3 +229,25 @@ TEST(ProgramsOffTerminal, RefuseWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// --help and --version need no terminal: each answers on stdout, status 0.
+TEST(ProgramsOffTerminal, AnswerHelpAndVersion) {
+  struct {
+    const std::string& path;
+    std::string name, in_help;
+  } const programs[] = {{qorview_path, "qorview", "QORVIEW.CFG"},
+                        {formgen_path, "formgen", "QOR_REQ.FRM"}};
+  for (const auto& p : programs) {
+    std::string version, help, err;
+    EXPECT_EQ(run_command({p.path, "--version"}, &version, &err), 0) << p.name;
+    EXPECT_EQ(version, p.name + " " QOR_VERSION "\n");
+    EXPECT_EQ(run_command({p.path, "--help"}, &help, &err), 0) << p.name;
+    EXPECT_EQ(help.rfind("usage: " + p.name, 0), 0u) << help;
+    EXPECT_NE(help.find(p.in_help), std::string::npos) << help;
+    EXPECT_EQ(err, "") << p.name;
+  }
+}
+
+}  // namespace
