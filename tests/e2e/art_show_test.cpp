@@ -83,4 +83,27 @@ TEST_F(ArtShow, QorviewPacesTheGallery) {
   ASSERT_TRUE(wait_text_at(44, 12, "AF-SLOW.QOR")) << term().screen_text();
 }
 
+// A speed qorview cannot pace at is a usage error, said before the terminal
+// is needed; a good one is taken (and then the terminal is needed).
+TEST(QorviewBaud, OnlyModemSpeedsAreTaken) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"-b"},
+                                             {"-b", "299"},
+                                             {"--baud", "115201"},
+                                             {"--baud", "fast"},
+                                             {"-b", "-2400"}}) {
+    std::vector<std::string> argv = {qorview_path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string out, err;
+    EXPECT_EQ(run_command(argv, &out, &err), 2) << args.back();
+    EXPECT_EQ(err.rfind("usage: qorview [-b BAUD | --baud BAUD]", 0), 0u)
+        << err;
+  }
+  for (const char* baud : {"0", "300", "115200"}) {
+    std::string err;
+    EXPECT_EQ(run_command({qorview_path, "-b", baud}, nullptr, &err), 1);
+    EXPECT_NE(err.find("needs a terminal"), std::string::npos) << err;
+  }
+}
+
 }  // namespace
