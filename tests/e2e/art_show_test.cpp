@@ -12,14 +12,17 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// Rows of text, each in a colour of its own: n rows of 60 characters and
-// a line end, 62 bytes a row.
+// Rows of text, each in a colour of its own: n rows of 53 characters, 62
+// bytes a row with the colours and the line end. The last row's last
+// character is the file's last byte, so a key seen after it ends the file
+// rather than pausing it.
 std::string coloured_rows(int n) {
   std::string s;
   for (int i = 1; i <= n; ++i) {
     char head[32];
     std::snprintf(head, sizeof head, "\x1b[1;%dmROW %02d ", 31 + i % 6, i);
-    s += head + std::string(60 - 7 - 7, '=') + "\x1b[0m\r\n";
+    s += head + std::string(46, '=');
+    if (i < n) s += "\x1b[0m\r\n";
   }
   return s;
 }
@@ -27,7 +30,7 @@ std::string coloured_rows(int n) {
 class ArtShow : public ProgramE2E {};
 
 TEST_F(ArtShow, FilesOneAfterAnotherPacedAndStoppedByEsc) {
-  write_file("ONE.ANS", "\x1b[1;33;44mFIRST ART\x1b[0m\r\n");
+  write_file("ONE.ANS", "\x1b[1;33;44mFIRST ART");
   // 20 rows at 2400 baud: about 5 s.
   write_file("TWO.ANS", coloured_rows(20));
   run_options o;
@@ -69,7 +72,7 @@ TEST_F(ArtShow, QorviewPacesTheGallery) {
   keys({"Enter"});
   ASSERT_TRUE(wait_text_at(44, 12, "AF-SLOW.QOR")) << term().screen_text();
   keys({"Down", "Enter"});
-  // 1,240 bytes at 480 a second: under way after a second, whole after 3.
+  // 1,232 bytes at 480 a second: under way after a second, whole after 2.5.
   const auto opened = steady_clock::now();
   ASSERT_TRUE(wait_text_at(1, 1, "ROW 01")) << term().screen_text();
   std::this_thread::sleep_for(milliseconds(900) -
