@@ -48,13 +48,33 @@ mode_t file_mode() {
 
 output_file::~output_file() { discard(); }
 
-bool output_file::open(const std::string& path, std::string& reason) {
+bool output_file::open(const std::string& target, std::string& reason) {
   discard();
-  path_ = path;
-  if (path == "-") {
+  direct_ = false;
+  path_ = target;
+  if (target == "-") {
     stream_ = stdout;
     return true;
   }
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device or a pipe (-o /dev/null, -o /dev/stdout) is written as it
+    // is: a file renamed over it would take its place in the folder.
+    stream_ = std::fopen(target.c_str(), "wb");
+    if (!stream_) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    direct_ = true;
+    return true;
+  }
+  // A link to a picture replaces the picture it points to and stays a link.
+  std::string path = target;
+  if (char* real = realpath(target.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  path_ = path;
   const auto slash = path.rfind('/');
   const std::string dir =
       slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -85,11 +105,15 @@ bool output_file::open(const std::string& path, std::string& reason) {
 }
 
 bool output_file::commit(std::string& reason) {
-  if (stream_ == stdout) {
+  if (stream_ == stdout || direct_) {
+    std::FILE* f = stream_;
     stream_ = nullptr;
     errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    reason = std::strerror(errno ? errno : EIO);
+    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+    int err = flushed ? 0 : (errno ? errno : EIO);
+    if (f != stdout && std::fclose(f) != 0 && !err) err = errno;
+    if (!err) return true;
+    reason = std::strerror(err);
     return false;
   }
   errno = 0;

@@ -1,7 +1,8 @@
 // Picture files: written to a temporary name in the directory they go to
 // and renamed into place once whole, so that an interrupted run leaves no
 // half-written picture and a file already there is replaced whole or not
-// at all. "-" is standard output.
+// at all. "-" is standard output; a device or pipe is written as it is;
+// a link to a file replaces the file it points to.
 #pragma once
 
 #include <cstdio>
@@ -27,6 +28,7 @@ class output_file {
 
   std::string path_, temp_;
   std::FILE* stream_ = nullptr;
+  bool direct_ = false;  // written straight into a device or pipe
 };
 
 // Whether two paths name the same file (false when either is missing).

@@ -1,6 +1,7 @@
 // The qorart program on its command line: usage errors, files that cannot
 // be done while the others are, where pictures go and how they get there,
 // the cut, and inputs far larger than art.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -196,6 +197,34 @@ TEST_F(Command, AnOutputIsReplacedWholeAndNothingIsLeftBehind) {
   EXPECT_EQ(in_out, (std::set<std::string>{"A.ANS.png", "B.ANS.png"}));
   EXPECT_EQ(qorart({"png", "-o", "nowhere/x.png", "A.ANS"}).err,
             "qorart: nowhere/x.png: No such file or directory\n");
+}
+
+// A pipe or a device given with -o is written into, never replaced by a
+// file in its folder; a link to a picture replaces the picture and stays.
+TEST_F(Command, APipeIsWrittenIntoAndALinkStaysALink) {
+  ASSERT_EQ(mkfifo("pipe.png", 0600), 0);
+  const int reader = open("pipe.png", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(qorart({"png", "-o", "pipe.png", "A.ANS"}).status, 0);
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;)
+    got.append(buf, static_cast<std::size_t>(n));
+  close(reader);
+  EXPECT_TRUE(is_png(got));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status("pipe.png")));
+
+  fs::create_directories("pictures");
+  write_file("pictures/old.png", "an older picture");
+  fs::create_symlink("pictures/old.png", "shown.png");
+  const auto before = listing();
+  EXPECT_EQ(qorart({"png", "-o", "shown.png", "A.ANS"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("shown.png")));
+  EXPECT_TRUE(is_png(read_file("pictures/old.png")));
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator("pictures"),
+                          fs::directory_iterator{}),
+            1);
 }
 
 TEST_F(Command, AnInputIsNeverOverwritten) {
