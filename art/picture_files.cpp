@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "art/art_file.h"
 #include "art/drawing.h"
@@ -45,11 +47,19 @@ int make_picture_files(const art_options& o, const char* usage,
     return 2;
   }
   int status = 0;
+  std::vector<std::string> written;
   for (const std::string& file : o.files) {
     const std::string name = base_name(file) + extension;
     const std::string target = o.output.empty() ? name
                                : into_directory ? o.output + "/" + name
                                                 : o.output;
+    // Two inputs of the same name (a/X.ANS, b/X.ANS) would make the same
+    // picture: the second never replaces the first.
+    if (std::find(written.begin(), written.end(), target) != written.end()) {
+      report(file, target + " is the picture of an earlier FILE, not replaced");
+      status = 1;
+      continue;
+    }
     bool is_input = false;
     for (const std::string& input : o.files)
       is_input = is_input || (target != "-" && same_file(target, input));
@@ -81,6 +91,7 @@ int make_picture_files(const art_options& o, const char* usage,
     } else if (!write(out.stream(), picture, o, file)) {
       reason = errno ? std::strerror(errno) : "write error";
     } else if (out.commit(reason)) {
+      written.push_back(target);
       continue;
     }
     report(target, reason);

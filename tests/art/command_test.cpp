@@ -227,6 +227,21 @@ TEST_F(Command, APipeIsWrittenIntoAndALinkStaysALink) {
             1);
 }
 
+// Two inputs of one name into one folder: the second picture never
+// replaces the first.
+TEST_F(Command, TwoInputsOfOneNameMakeOnePicture) {
+  fs::create_directories("a");
+  fs::create_directories("b");
+  write_file("a/X.ANS", "first");
+  write_file("b/X.ANS", "second");
+  const result r = qorart({"html", "a/X.ANS", "b/X.ANS"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "qorart: b/X.ANS: X.ANS.html is the picture of an earlier FILE, "
+            "not replaced\n");
+  EXPECT_NE(read_file("X.ANS.html").find("first"), std::string::npos);
+}
+
 TEST_F(Command, AnInputIsNeverOverwritten) {
   write_file("X", "x art");
   write_file("X.png", "also art");
