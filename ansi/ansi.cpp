@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ansi/ansi_observer.h"
 #include "ansi/ansi_state.h"
 #include "console/screen.h"
 
@@ -44,6 +45,15 @@ struct byte_set {
 constexpr byte_set accepted_chars("0123456789;ABCDHJKfmsu");
 constexpr byte_set digit_chars("0123456789");
 constexpr byte_set param_chars("0123456789;");
+
+ansi_observer event_observer = nullptr;
+void* event_context = nullptr;
+
+// Only ever called on paths that plain characters never take.
+void tell(ansi_event event) {
+  if (event_observer) [[unlikely]]
+    event_observer(event, event_context);
+}
 
 // ANSI colour number (0 black ... 7 white) to the console's colour number.
 constexpr int16_t colour_map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -184,6 +194,7 @@ int16_t ansi_next_param() {
     ++digits;
   }
   if (digits == 3) {
+    tell(ansi_event::text_three_digits);
     // What is left of the sequence and its final character, as text.
     short_string text(csi_text);
     text.append(p.view().substr(i));
@@ -211,32 +222,54 @@ int16_t position_param() {
 void cursor_up() {
   const int n = count_param();
   const int row = cursor_row();
-  move_cursor(cursor_column(), row - n >= 1 ? row - n : 1);
+  if (row - n >= 1) {
+    move_cursor(cursor_column(), row - n);
+  } else {
+    move_cursor(cursor_column(), 1);
+    tell(ansi_event::held_at_top);
+  }
 }
 
 void cursor_down() {
   const int n = count_param();
   const int row = cursor_row();
-  move_cursor(cursor_column(), row + n <= art_rows ? row + n : art_rows);
+  if (row + n <= art_rows) {
+    move_cursor(cursor_column(), row + n);
+  } else {
+    move_cursor(cursor_column(), art_rows);
+    tell(ansi_event::held_at_bottom);
+  }
 }
 
 void cursor_forward() {
   const int n = count_param();
   const int column = cursor_column();
-  move_cursor(column + n <= art_columns ? column + n : art_columns,
-              cursor_row());
+  if (column + n <= art_columns) {
+    move_cursor(column + n, cursor_row());
+  } else {
+    move_cursor(art_columns, cursor_row());
+    tell(ansi_event::held_at_right);
+  }
 }
 
 void cursor_back() {
   const int n = count_param();
   const int column = cursor_column();
-  move_cursor(column - n >= 1 ? column - n : 1, cursor_row());
+  if (column - n >= 1) {
+    move_cursor(column - n, cursor_row());
+  } else {
+    move_cursor(1, cursor_row());
+    tell(ansi_event::held_at_left);
+  }
 }
 
 void cursor_position() {
   const int r = position_param();
   const int c = position_param();
-  if (c >= 1 && c <= art_columns && r >= 1 && r <= art_rows) move_cursor(c, r);
+  if (c >= 1 && c <= art_columns && r >= 1 && r <= art_rows)
+    move_cursor(c, r);
+  else
+    tell(ansi_event::position_ignored);
 }
 
 // The windows are built from the window-relative row but given in screen
@@ -251,6 +284,8 @@ void erase_display() {
   if (n != 0 && n != 1) return;
   const int column = cursor_column();
   const int row = cursor_row();
+  const int left = console.win_left, top = console.win_top;
+  const int right = console.win_right, bottom = console.win_bottom;
   if (n == 0)
     set_window(1, row, art_columns, art_rows);
   else
@@ -259,6 +294,9 @@ void erase_display() {
   clear_window();
   set_window(1, 1, art_columns, art_rows);
   move_cursor(column, row);
+  if (console.win_left != left || console.win_top != top ||
+      console.win_right != right || console.win_bottom != bottom)
+    tell(ansi_event::window_changed);
 }
 
 void erase_line() {
@@ -350,27 +388,33 @@ void run_command(uint8_t b) {
   // An ESC starts a sequence only when nothing is collected; inside one it
   // is drawn, with everything collected before it.
   if (b == esc) {
-    if (p.empty())
+    if (p.empty()) {
       p.assign(esc_text);
-    else
+    } else {
+      tell(ansi_event::text_second_introducer);
       emit_pending_and(esc_text);
+    }
     return;
   }
   // After a lone ESC only "[" goes on; anything else is drawn with the ESC.
   if (p == esc_text) {
-    if (b == '[')
+    if (b == '[') {
       p.assign(csi_text);
-    else
+    } else {
+      tell(ansi_event::text_not_a_sequence);
       emit_pending_and(byte_text);
+    }
     return;
   }
   // A second "[" and every byte outside the accepted set give the collected
   // text up: it is drawn as it stands, followed by the byte.
   if (b == '[') {
+    tell(ansi_event::text_second_introducer);
     emit_pending_and(bracket_text);
     return;
   }
   if (!accepted_chars.contains(b)) {
+    tell(ansi_event::text_unknown_final);
     emit_pending_and(byte_text);
     return;
   }
@@ -382,10 +426,18 @@ void run_command(uint8_t b) {
   // A digit or ";" is kept; past the longest sequence the whole text is
   // drawn and collection starts over.
   p.push_back(ch);
-  if (p.len > longest_seq) emit_pending_and({});
+  if (p.len > longest_seq) {
+    tell(ansi_event::text_overflow);
+    emit_pending_and({});
+  }
 }
 
 }  // namespace
+
+void set_ansi_observer(ansi_observer observer, void* context) {
+  event_observer = observer;
+  event_context = context;
+}
 
 void ansi_init() {
   ansi_state = {};

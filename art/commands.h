@@ -8,10 +8,13 @@ extern const char png_usage[];
 extern const char text_usage[];
 extern const char html_usage[];
 extern const char show_usage[];
+extern const char check_usage[];
 
 int png_command(int argc, char** argv);
 int text_command(int argc, char** argv);
 int html_command(int argc, char** argv);
+// 0 with no error finding, 1 with one, 2 when the pack cannot be checked.
+int check_command(int argc, char** argv);
 
 // Runs a program's entry on a host until it ends; returns its status (as
 // run_in_terminal does).

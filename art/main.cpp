@@ -24,6 +24,7 @@ constexpr art_command commands[] = {
     {"text", text_usage, text_command},
     {"html", html_usage, html_command},
     {"show", show_usage, show_in_terminal},
+    {"check", check_usage, check_command},
 };
 
 void print_usage_lines(std::FILE* out) {
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
         "shows them: png writes pictures in the PC's glyph cells, text\n"
         "writes coloured UTF-8 for a terminal or a pager, html writes a web\n"
         "page, show plays the files full screen (-b paces them at a modem's\n"
-        "speed; a key pauses, Esc stops).");
+        "speed; a key pauses, Esc stops), check reports what the viewer\n"
+        "will do with each file of a pack (--json: as one JSON document).");
     return 0;
   }
   if (std::strcmp(name, "--version") == 0) {

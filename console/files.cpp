@@ -204,6 +204,16 @@ bool from_disk_name(const char* disk_name, short_string& pc_name) {
   return true;
 }
 
+listing_fit listing_name(const char* disk_name, short_string& pc_name) {
+  if (!from_disk_name(disk_name, pc_name) || pc_name.len == 0)
+    return listing_fit::no_pc_spelling;
+  // No PC file name holds a control byte; drawn, it would act.
+  for (std::size_t i = 0; i < pc_name.len; ++i)
+    if (pc_name[i] < 32) return listing_fit::control_byte;
+  if (pc_name.len > 12) return listing_fit::too_long;
+  return listing_fit::fits;
+}
+
 int try_open_read(pc_file& f, std::string_view name) {
   char disk[disk_name_max];
   resolve_disk_name(name, disk);
@@ -451,10 +461,7 @@ void fill_listing(bool after_last) {
   listing_more = false;
   scan_directory([&](const char* disk, unsigned char type) {
     short_string n;
-    if (!from_disk_name(disk, n) || n.len > 12 || n.len == 0) return false;
-    // No PC file name holds a control byte; drawn, it would act.
-    for (std::size_t i = 0; i < n.len; ++i)
-      if (n[i] < 32) return false;
+    if (listing_name(disk, n) != listing_fit::fits) return false;
     if (after_last && !(n.view() > listing_last.view())) return false;
     bool dir = type == DT_DIR;
     if (type == DT_UNKNOWN || type == DT_LNK) {

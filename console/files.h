@@ -48,6 +48,17 @@ inline bool is_open(const pc_file& f) { return f.fd >= 0; }
 void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size);
 bool from_disk_name(const char* disk_name, short_string& pc_name);
 
+// Whether the directory listing delivers an entry of this name on disk (as
+// pc_name), and why not: a PC file name is at most 12 characters of code
+// page 437, none of them a control byte.
+enum class listing_fit : uint8_t {
+  fits,
+  no_pc_spelling,
+  control_byte,
+  too_long,
+};
+listing_fit listing_name(const char* disk_name, short_string& pc_name);
+
 // Opening for reading finds the file whatever the case of its name on disk.
 int try_open_read(pc_file& f, std::string_view name);
 void open_read(pc_file& f, std::string_view name);

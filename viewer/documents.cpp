@@ -12,13 +12,15 @@
 #include "viewer/not_found.h"
 #include "viewer/saved_screen.h"
 
-void show_news() {
-  show_document("QOR-1193.NFO", "Current QOR News & Information");
-}
+namespace {
 
-void show_member_list() { show_document("QOR-1193.MEM", "QOR Member List"); }
+void show(const document_record& d) { show_document(d.file_name, d.title); }
 
-void show_sites() { show_document("QOR-1193.SIT", "QOR Distribution Sites"); }
+}  // namespace
+
+void show_news() { show(pack_documents[0]); }
+void show_member_list() { show(pack_documents[1]); }
+void show_sites() { show(pack_documents[2]); }
 
 void show_document(std::string_view file_name, std::string_view title) {
   const int r = window_bottom();

@@ -54,11 +54,6 @@ bool same_upper(std::string_view a, std::string_view b) {
   return upper_text(a) == upper_text(b);
 }
 
-bool is_art_file(std::string_view name, std::string_view code) {
-  return name.size() >= 4 && same_upper(name.substr(0, 2), code) &&
-         same_upper(name.substr(name.size() - 4), ".QOR");
-}
-
 // A list too long for the centred place: its rows are kept inside the panel.
 bool list_outgrows_centre() {
   return half_rounded(window_bottom() - file_count - 4) < 5;
@@ -81,7 +76,6 @@ int panel_top(int n) {
 // The description field: columns 59 to 78, between the file name and the
 // panel's right edge.
 constexpr int description_column = 59;
-constexpr int description_width = 20;
 
 // A description goes straight into the cells of its field, cut to it, the
 // rest of the field blank: a long one cannot wrap over the other rows, a
@@ -116,6 +110,11 @@ void show_art_file(std::string_view name) {
 }
 
 }  // namespace
+
+bool is_art_file(std::string_view name, std::string_view code) {
+  return name.size() >= 4 && same_upper(name.substr(0, 2), code) &&
+         same_upper(name.substr(name.size() - 4), ".QOR");
+}
 
 void draw_panel(int left, int n) {
   const int lines = panel_lines(n);

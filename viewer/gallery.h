@@ -26,6 +26,10 @@ extern uint8_t file_count;
 // The first file shown when the list is longer than the work area holds.
 extern uint8_t first_file;
 
+// Whether the gallery lists a file of this name for the artist of this
+// code: the code at its start and ".QOR" at its end, in any case.
+bool is_art_file(std::string_view name, std::string_view code);
+
 // Returns when the picker ends with Esc, Left or Right; last_key then holds
 // 27, 0x4B or 0x4D.
 void open_gallery(uint8_t& last_key);
@@ -34,6 +38,8 @@ void list_artist_files(const artist_record& artist);
 // The description an art file carries in its first line; empty when the
 // file cannot be opened.
 short_string file_description(std::string_view name);
+// The characters of a description the file list shows; the rest is cut.
+inline constexpr int description_width = 20;
 
 void draw_panel(int left, int n);
 void draw_artist_names();
