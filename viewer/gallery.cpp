@@ -160,6 +160,9 @@ void draw_file_rows() {
 
 short_string file_description(std::string_view name) {
   static pc_file file;
+  // A read that failed last time ended its program with the file open; a
+  // caller that lives on (the pack checker) must not leak it.
+  if (is_open(file)) try_close(file);
   if (try_open_read(file, name) != io_ok) return {};
   short_string line;
   while (line.len < 255 && !at_end_of_text(file)) {
