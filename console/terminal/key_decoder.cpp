@@ -5,162 +5,105 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/cp437.h"
 #include "console/host.h"
+#include "console/pc_keyboard.h"
 
 namespace {
 
-// PC scan codes of the letter keys, a to z.
-constexpr uint8_t letter_scan[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-    0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-    0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
-
-// Scan code a PC gives for function key n (1..12) with these modifiers.
-uint8_t function_scan(int n, int mods) {
-  const bool alt = mods & TERMKEY_KEYMOD_ALT;
-  const bool ctrl = mods & TERMKEY_KEYMOD_CTRL;
-  const bool shift = mods & TERMKEY_KEYMOD_SHIFT;
-  if (n <= 10) {
-    const int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
-    return static_cast<uint8_t>(base + n - 1);
-  }
-  const int base = alt ? 0x8B : ctrl ? 0x89 : shift ? 0x87 : 0x85;
-  return static_cast<uint8_t>(base + n - 11);
+unsigned pc_mods(int termkey_mods) {
+  return (termkey_mods & TERMKEY_KEYMOD_SHIFT ? pc_shift : 0) |
+         (termkey_mods & TERMKEY_KEYMOD_CTRL ? pc_ctrl : 0) |
+         (termkey_mods & TERMKEY_KEYMOD_ALT ? pc_alt : 0);
 }
 
-// Scan code of a named key without a character, 0 when a PC has none.
-uint8_t keysym_scan(TermKeySym sym, int mods) {
-  const bool ctrl = mods & TERMKEY_KEYMOD_CTRL;
+// The PC key a named terminal key stands for; false when a PC has none.
+bool pc_key_of(TermKeySym sym, pc_key& key) {
   switch (sym) {
     case TERMKEY_SYM_UP:
-      return 0x48;
+      key = pc_key::up;
+      return true;
     case TERMKEY_SYM_DOWN:
-      return 0x50;
+      key = pc_key::down;
+      return true;
     case TERMKEY_SYM_LEFT:
-      return ctrl ? 0x73 : 0x4B;
+      key = pc_key::left;
+      return true;
     case TERMKEY_SYM_RIGHT:
-      return ctrl ? 0x74 : 0x4D;
+      key = pc_key::right;
+      return true;
     case TERMKEY_SYM_HOME:
     case TERMKEY_SYM_FIND:  // what some terminals call Home
-      return ctrl ? 0x77 : 0x47;
+      key = pc_key::home;
+      return true;
     case TERMKEY_SYM_END:
     case TERMKEY_SYM_SELECT:  // and End
-      return ctrl ? 0x75 : 0x4F;
+      key = pc_key::end;
+      return true;
     case TERMKEY_SYM_PAGEUP:
-      return ctrl ? 0x84 : 0x49;
+      key = pc_key::page_up;
+      return true;
     case TERMKEY_SYM_PAGEDOWN:
-      return ctrl ? 0x76 : 0x51;
+      key = pc_key::page_down;
+      return true;
     case TERMKEY_SYM_INSERT:
-      return 0x52;
+      key = pc_key::insert;
+      return true;
     case TERMKEY_SYM_DELETE:
-      return 0x53;
+      key = pc_key::del;
+      return true;
     case TERMKEY_SYM_BEGIN:
-      return 0x4C;
+      key = pc_key::centre;
+      return true;
+    case TERMKEY_SYM_BACKSPACE:
+    case TERMKEY_SYM_DEL:  // the DEL byte most terminals send
+      key = pc_key::backspace;
+      return true;
+    case TERMKEY_SYM_TAB:
+      key = pc_key::tab;
+      return true;
+    case TERMKEY_SYM_ENTER:
+    case TERMKEY_SYM_KPENTER:
+      key = pc_key::enter;
+      return true;
+    case TERMKEY_SYM_ESCAPE:
+      key = pc_key::escape;
+      return true;
+    case TERMKEY_SYM_SPACE:
+      key = pc_key::space;
+      return true;
     default:
-      return 0;
+      return false;
   }
 }
 
-// The PC bytes for one decoded key into out; returns how many (0: the key
-// has no PC form and is dropped).
-int pc_bytes(const TermKeyKey& key, uint8_t out[2]) {
-  const int mods = key.modifiers;
+// What one decoded key gives on a PC (a count of 0: dropped).
+pc_press pc_press_of(const TermKeyKey& key) {
+  const unsigned mods = pc_mods(key.modifiers);
   switch (key.type) {
-    case TERMKEY_TYPE_UNICODE: {
-      const long cp = key.code.codepoint;
-      if (mods & TERMKEY_KEYMOD_ALT) {
-        if (cp >= 'a' && cp <= 'z') {
-          out[0] = 0;
-          out[1] = letter_scan[cp - 'a'];
-          return 2;
-        }
-        if (cp >= 'A' && cp <= 'Z') {
-          out[0] = 0;
-          out[1] = letter_scan[cp - 'A'];
-          return 2;
-        }
-        if (cp >= '1' && cp <= '9') {
-          out[0] = 0;
-          out[1] = static_cast<uint8_t>(0x78 + cp - '1');
-          return 2;
-        }
-        if (cp == '0') {
-          out[0] = 0;
-          out[1] = 0x81;
-          return 2;
-        }
-        return 0;
-      }
-      if (mods & TERMKEY_KEYMOD_CTRL) {
-        // Ctrl with a letter or one of @ [ \ ] ^ _ is a C0 byte.
-        if (cp >= 'a' && cp <= 'z') {
-          out[0] = static_cast<uint8_t>(cp - 'a' + 1);
-          return 1;
-        }
-        if (cp >= '@' && cp <= '_') {
-          out[0] = static_cast<uint8_t>(cp - '@');
-          return out[0] != 0;  // Ctrl-@ (NUL) would read as an extended key
-        }
-        return 0;
-      }
-      if (cp < 0 || cp > 0x10FFFF) return 0;
-      const int c = unicode_to_cp437(static_cast<char32_t>(cp));
-      if (c <= 0) return 0;
-      out[0] = static_cast<uint8_t>(c);
-      return 1;
-    }
+    case TERMKEY_TYPE_UNICODE:
+      if (key.code.codepoint < 0) return {};
+      return press_character(static_cast<char32_t>(key.code.codepoint), mods);
     case TERMKEY_TYPE_FUNCTION: {
       // Terminal descriptions name the modified F1-F12 F13-F63: in turn
       // with Shift, Ctrl, Ctrl-Shift, Alt and Alt-Shift.
-      constexpr int group_mods[] = {
-          0,
-          TERMKEY_KEYMOD_SHIFT,
-          TERMKEY_KEYMOD_CTRL,
-          TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_SHIFT,
-          TERMKEY_KEYMOD_ALT,
-          TERMKEY_KEYMOD_ALT | TERMKEY_KEYMOD_SHIFT,
+      constexpr unsigned group_mods[] = {
+          0, pc_shift, pc_ctrl, pc_ctrl | pc_shift, pc_alt, pc_alt | pc_shift,
       };
       const int n = key.code.number;
-      if (n < 1 || n > 63) return 0;
-      out[0] = 0;
-      out[1] = function_scan((n - 1) % 12 + 1, mods | group_mods[(n - 1) / 12]);
-      return 2;
+      if (n < 1 || n > 63) return {};
+      return press_key(function_key((n - 1) % 12 + 1),
+                       mods | group_mods[(n - 1) / 12]);
     }
-    case TERMKEY_TYPE_KEYSYM:
-      switch (key.code.sym) {
-        case TERMKEY_SYM_BACKSPACE:
-        case TERMKEY_SYM_DEL:  // the DEL byte most terminals send
-          out[0] = 8;
-          return 1;
-        case TERMKEY_SYM_TAB:
-          if (mods & TERMKEY_KEYMOD_SHIFT) {
-            out[0] = 0;
-            out[1] = 0x0F;
-            return 2;
-          }
-          out[0] = 9;
-          return 1;
-        case TERMKEY_SYM_ENTER:
-        case TERMKEY_SYM_KPENTER:
-          out[0] = 13;
-          return 1;
-        case TERMKEY_SYM_ESCAPE:
-          // Esc pressed twice in quick succession reads as Alt-Esc.
-          out[0] = out[1] = 27;
-          return mods & TERMKEY_KEYMOD_ALT ? 2 : 1;
-        case TERMKEY_SYM_SPACE:
-          out[0] = ' ';
-          return 1;
-        default:
-          out[1] = keysym_scan(key.code.sym, mods);
-          if (out[1] == 0) return 0;
-          out[0] = 0;
-          return 2;
-      }
+    case TERMKEY_TYPE_KEYSYM: {
+      pc_key k;
+      if (!pc_key_of(key.code.sym, k)) return {};
+      pc_press p = press_key(k, mods);
+      // Esc pressed twice in quick succession reads as Alt-Esc.
+      if (k == pc_key::escape && (mods & pc_alt)) p = {{27, 27}, 2, false};
+      return p;
+    }
     default:  // mouse, position and mode reports, strings
-      return 0;
+      return {};
   }
 }
 
@@ -176,12 +119,6 @@ bool plausible(const TermKeyKey& key) {
   int sym = 0;
   std::memcpy(&sym, &key.code.sym, sizeof sym);
   return sym >= TERMKEY_SYM_UNKNOWN && sym < TERMKEY_N_SYMS;
-}
-
-bool is_ctrl_c(const TermKeyKey& key) {
-  return key.type == TERMKEY_TYPE_UNICODE &&
-         key.modifiers == TERMKEY_KEYMOD_CTRL &&
-         (key.code.codepoint == 'c' || key.code.codepoint == 'C');
 }
 
 }  // namespace
@@ -298,30 +235,10 @@ bool key_decoder::screen_byte(uint8_t b) {
   return true;
 }
 
-void key_decoder::put(uint8_t b) {
-  if (count_ == queue_size) return;  // full, as a PC's buffer drops keys
-  queue_[(head_ + count_) % queue_size] = b;
-  ++count_;
-}
-
 void key_decoder::take(const void* decoded) {
   const TermKeyKey& key = *static_cast<const TermKeyKey*>(decoded);
   if (!plausible(key)) return;
-  if (is_ctrl_c(key)) {
-    request_break();
-    return;
-  }
-  uint8_t b[2];
-  const int n = pc_bytes(key, b);
-  for (int i = 0; i < n; ++i) put(b[i]);
-}
-
-uint8_t key_decoder::pop_key() {
-  if (count_ == 0) return 0;
-  const uint8_t b = queue_[head_];
-  head_ = (head_ + 1) % queue_size;
-  --count_;
-  return b;
+  queue_.take(pc_press_of(key));
 }
 
 bool key_decoder::decode() {

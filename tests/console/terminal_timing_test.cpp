@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_timing.h"
+#include "console/delay_timing.h"
 
 #include <gtest/gtest.h>
 
