@@ -15,6 +15,8 @@ class square_wave {
 
   // The next count samples.
   void fill(int16_t* out, int count);
+  // A tone is on (until silence).
+  bool toning() const { return tone_hz_ != 0; }
   // Nothing has sounded for settle_ms of samples: what the device still
   // holds to play is silence too.
   bool settled() const {
@@ -32,11 +34,11 @@ class square_wave {
   int settle_samples() const { return settle_ms * rate_ / 1000; }
 
   int rate_;
-  int ramp_step_;        // level change per sample
+  int ramp_step_;  // level change per sample
   unsigned tone_hz_ = 0;
-  int beep_left_ = 0;    // samples of beep still to play
+  int beep_left_ = 0;  // samples of beep still to play
   unsigned playing_hz_ = 0;
   int level_ = 0;
-  double phase_ = 0;     // 0 to 1 through one period
-  int silent_run_ = 0;   // samples of silence since the last sound
+  double phase_ = 0;    // 0 to 1 through one period
+  int silent_run_ = 0;  // samples of silence since the last sound
 };

@@ -19,7 +19,8 @@ bool has_ink(glyph_face face, uint8_t c) {
 }  // namespace
 
 dirty_rows vga_picture::update(const console_state& model, blink_phase phase) {
-  const glyph_face face = model.rows == 50 ? glyph_face::vga9x8 : glyph_face::vga9;
+  const glyph_face face =
+      model.rows == 50 ? glyph_face::vga9x8 : glyph_face::vga9;
   const face_size cell = size_of(face);
   if (model.rows != rows_) {
     rows_ = model.rows;
@@ -42,8 +43,8 @@ dirty_rows vga_picture::update(const console_state& model, blink_phase phase) {
     for (int x = 0; x < screen_columns; ++x) {
       const uint8_t* c = &model.cells[(y * screen_columns + x) * 2];
       const uint8_t attr = c[1];
-      cell_look look = {colours[attr & 15], colours[(attr >> 4) & 7], 0, c[0],
-                        0, -1};
+      cell_look look = {
+          colours[attr & 15], colours[(attr >> 4) & 7], 0, c[0], 0, -1};
       if ((attr & 0x80) && look.fg != look.bg && has_ink(face, c[0])) {
         text_blinks = true;
         if (!phase.text_shown) look.fg = look.bg;
@@ -69,7 +70,7 @@ dirty_rows vga_picture::update(const console_state& model, blink_phase phase) {
   }
   everything_ = false;
   // The cursor blinks at twice the text's rate: its edges are the text's too.
-  blink_period_ = cursor_on ? cursor_blink_frames
+  blink_period_ = cursor_on     ? cursor_blink_frames
                   : text_blinks ? text_blink_frames
                                 : 0;
   return dirty;

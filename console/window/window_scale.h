@@ -4,14 +4,15 @@
 
 inline constexpr int vga_width = 720;
 inline constexpr int vga_height = 400;
+inline constexpr int largest_scale = 16;
 
-// The largest whole factor at which the picture fits width x height; at
-// least 1.
+// The largest whole factor at which the picture fits width x height;
+// from 1 to largest_scale.
 constexpr int fitting_scale(int width, int height) {
   const int by_width = width / vga_width;
   const int by_height = height / vga_height;
   const int f = by_width < by_height ? by_width : by_height;
-  return f > 1 ? f : 1;
+  return f < 1 ? 1 : f > largest_scale ? largest_scale : f;
 }
 
 struct placement {

@@ -53,13 +53,14 @@ void window_sound::beep() {
   SDL_UnlockAudioDevice(device_);
 }
 
-bool window_sound::close_if_quiet() {
-  if (device_ == 0) return true;
+int window_sound::close_when_quiet() {
+  if (device_ == 0) return 0;
   SDL_LockAudioDevice(device_);
-  const bool quiet = wave_.settled();
+  const bool toning = wave_.toning();
+  const bool settled = wave_.settled();
   SDL_UnlockAudioDevice(device_);
-  if (quiet) close();
-  return quiet;
+  if (settled) close();
+  return toning || settled ? 0 : square_wave::settle_ms;
 }
 
 void window_sound::close() {

@@ -19,9 +19,10 @@ class window_sound {
   void silence();
   void beep();
 
-  // Closes the device once nothing has sounded for a while. Returns false
-  // while a sound still plays or has only just ended.
-  bool close_if_quiet();
+  // Closes the device once nothing has sounded for a while. Returns in how
+  // many milliseconds to call again (a sound has only just ended), or 0:
+  // closed, or a tone left on for as long as it takes.
+  int close_when_quiet();
   void close();
 
   static constexpr int sample_rate = 44100;

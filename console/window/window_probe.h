@@ -1,0 +1,20 @@
+// For tests and benchmarks: the window host tells a probe what it shows
+// and when it waits. Unset, it costs nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "console/window/vga_blink.h"
+
+class window_screen;
+
+class window_probe {
+ public:
+  virtual ~window_probe() = default;
+  // Something was sent to the window (screen.surface() holds it).
+  virtual void frame_sent(const window_screen&, blink_phase) {}
+  // read_key found no key and is about to wait for one.
+  virtual void waiting_for_key() {}
+};
+
+void set_window_probe(window_probe* probe);
