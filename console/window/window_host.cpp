@@ -103,7 +103,7 @@ class window_host final : public console_host {
       if (break_requested()) return 0;  // the console ends the program
       present();
       if (probe) {
-        probe->waiting_for_key();
+        probe->waiting_for_key(screen_);
         handle_events();
         if (keys_.queue().has_key() || break_requested()) continue;
       }

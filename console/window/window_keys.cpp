@@ -134,9 +134,12 @@ void window_keyboard::text(const char* utf8) {
     taken_ = false;
     return;
   }
-  auto* ucs4 = reinterpret_cast<Uint32*>(SDL_iconv_utf8_ucs4(utf8));
-  if (!ucs4) return;
-  for (const Uint32* c = ucs4; *c; ++c)
+  // Code points in this machine's byte order, ended by a 0.
+  constexpr const char* utf32 =
+      SDL_BYTEORDER == SDL_LIL_ENDIAN ? "UTF-32LE" : "UTF-32BE";
+  char* decoded = SDL_iconv_string(utf32, "UTF-8", utf8, SDL_strlen(utf8) + 1);
+  if (!decoded) return;
+  for (const auto* c = reinterpret_cast<const Uint32*>(decoded); *c; ++c)
     queue_.take(press_character(static_cast<char32_t>(*c), 0));
-  SDL_free(ucs4);
+  SDL_free(decoded);
 }

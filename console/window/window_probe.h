@@ -13,8 +13,9 @@ class window_probe {
   virtual ~window_probe() = default;
   // Something was sent to the window (screen.surface() holds it).
   virtual void frame_sent(const window_screen&, blink_phase) {}
-  // read_key found no key and is about to wait for one.
-  virtual void waiting_for_key() {}
+  // read_key found no key and is about to wait for one (again after each
+  // wake-up). Events pushed here are handled before it waits.
+  virtual void waiting_for_key(window_screen&) {}
 };
 
 void set_window_probe(window_probe* probe);

@@ -37,6 +37,7 @@ class window_screen {
   // The window's surface as last sent: 32-bit pixels, pitch bytes a row.
   SDL_Surface* surface() const { return surface_; }
   placement where() const { return place_; }
+  SDL_Window* window() const { return window_; }
 
  private:
   void send_rows(int top, int bottom);
