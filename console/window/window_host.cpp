@@ -265,9 +265,10 @@ int run_in_window(void (*entry)(), const window_options& options) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return no_window;
   }
-  static bool watching = false;
-  if (!watching) {
-    watching = true;
+  // One watcher a process (a child forked after a run needs its own).
+  static pid_t watching = 0;
+  if (watching != getpid()) {
+    watching = getpid();
     std::thread(watch_signals).detach();
   }
   // The display the program finds: 25 rows in the standard colours.
