@@ -207,8 +207,10 @@ class WindowBreak : public WindowKeys,
 
 TEST_P(WindowBreak, EndsTheProgramAsCtrlBreak) {
   scripted_probe probe({{text("a")}, {GetParam().key, text("b")}});
+  testing::internal::CaptureStdout();
   EXPECT_EQ(run_in_window(read_keys, {1}), 255);
-  EXPECT_EQ(exit_message(), "^C");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "^C\n")
+      << "printed once the window has gone";
   EXPECT_EQ(bytes_read, "a") << "nothing is read after the break";
 }
 
