@@ -26,9 +26,11 @@ void page_file(std::string_view file_name, uint8_t stop_row) {
   while (!at_end_of_text(f)) {
     const uint8_t b = read_byte(f);
     // A page ends when the cursor stands on stop_row and another byte is
-    // due; the key is not looked at.
+    // due. A page draws faster than anyone types, so this is where keys
+    // land: Esc abandons the rest, as it does during the display; any
+    // other key turns the page.
     if (pages && cursor_row() == stop_row) {
-      read_key();
+      if (read_key() == key_esc) break;
       clear_screen();
     }
     ansi_put(b);

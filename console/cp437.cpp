@@ -53,6 +53,13 @@ int unicode_to_cp437(char32_t cp) {
   return -1;
 }
 
+std::optional<uint8_t> typed_cp437(char32_t cp) {
+  if (cp < 0x20 || cp == 0x7F) return std::nullopt;
+  const int c = unicode_to_cp437(cp);
+  if (c < 0x20) return std::nullopt;
+  return static_cast<uint8_t>(c);
+}
+
 int cp437_utf8(uint8_t c, char* out) {
   char32_t cp = glyphs[c];
   if (cp < 0x80) {

@@ -192,6 +192,11 @@ bool from_disk_name(const char* disk_name, short_string& pc_name) {
       if ((*s >> 6) != 2) return false;
       cp = (cp << 6) | (*s & 0x3F);
     }
+    // Only the shortest form spells a character: an overlong one would be
+    // a second disk spelling of the same name. Surrogates are no UTF-8.
+    if ((more == 1 && cp < 0x80) || (more == 2 && cp < 0x800) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
     const int c = unicode_to_cp437(cp);
     if (c < 0 || pc_name.len == 255) return false;
     pc_name.push_back(static_cast<char>(c));
@@ -224,12 +229,37 @@ void open_read(pc_file& f, std::string_view name) {
   }
 }
 
+bool can_open_read(std::string_view name) {
+  static pc_file probe;
+  if (try_open_read(probe, name) != io_ok) return false;
+  close_file(probe);
+  return true;
+}
+
 int try_create(pc_file& f, std::string_view name) {
   char disk[disk_name_max];
   resolve_disk_name(name, disk);
-  const int fd =
-      open(disk, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  // As for reading: non-blocking, so that a FIFO cannot hang the open, and
+  // nothing but a plain file is written (a device or FIFO would swallow the
+  // lines). Emptied only once it is known to be one.
+  constexpr int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = open(disk, flags);
+  // A new file is made where the name stands, never through a link to
+  // nothing.
+  if (fd < 0 && errno == ENOENT)
+    fd = open(disk, flags | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return io_error_from_errno(errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return io_access_denied;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    close(fd);
+    return io_error_from_errno(err);
+  }
+  fcntl(fd, F_SETFL, 0);
   start(f, fd, name, true);
   return io_ok;
 }
@@ -241,15 +271,30 @@ void create_file(pc_file& f, std::string_view name) {
   }
 }
 
-int try_create_new(pc_file& f, std::string_view name) {
+int try_create_new(pc_file& f, std::string_view name, int mode) {
   char disk[disk_name_max];
   to_disk_name(name, disk, sizeof disk);
   const int fd = open(
       disk, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-      0666);
+      mode < 0 ? 0666 : static_cast<mode_t>(mode));
   if (fd < 0) return io_error_from_errno(errno);
+  // The umask took bits away at the open; never more than mode, then
+  // exactly mode.
+  if (mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    const int err = errno;
+    close(fd);
+    unlink(disk);
+    return io_error_from_errno(err);
+  }
   start(f, fd, name, true);
   return io_ok;
+}
+
+int permission_bits(const pc_file& f) {
+  struct stat st;
+  if (f.fd < 0) stop(io_file_not_open, "read", f);
+  if (fstat(f.fd, &st) != 0) stop(read_error(errno), "read", f);
+  return static_cast<int>(st.st_mode & 0777);
 }
 
 bool at_end_of_text(pc_file& f) {
@@ -403,6 +448,9 @@ void fill_listing(bool after_last) {
   scan_directory([&](const char* disk, unsigned char type) {
     short_string n;
     if (!from_disk_name(disk, n) || n.len > 12 || n.len == 0) return false;
+    // No PC file name holds a control byte; drawn, it would act.
+    for (std::size_t i = 0; i < n.len; ++i)
+      if (n[i] < 32) return false;
     if (after_last && !(n.view() > listing_last.view())) return false;
     bool dir = type == DT_DIR;
     if (type == DT_UNKNOWN || type == DT_LNK) {

@@ -43,20 +43,27 @@ struct pc_file {
 inline bool is_open(const pc_file& f) { return f.fd >= 0; }
 
 // Name on disk (UTF-8) of a code page 437 name, and back. from_disk_name
-// fails (returns false) for a name with no code page 437 spelling or longer
-// than 255 bytes.
+// fails (returns false) for a name that is not valid UTF-8 (overlong forms
+// included), has no code page 437 spelling or is longer than 255 bytes.
 void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size);
 bool from_disk_name(const char* disk_name, short_string& pc_name);
 
 // Opening for reading finds the file whatever the case of its name on disk.
 int try_open_read(pc_file& f, std::string_view name);
 void open_read(pc_file& f, std::string_view name);
+// Whether name opens for reading; leaves no file open. Closing is checked.
+bool can_open_read(std::string_view name);
 // Creates or empties; reuses an existing name that differs only in case.
+// Never waits and writes only plain files: anything else in the name's
+// place (a folder, FIFO, device, a link to one or to nothing) is error 5.
 int try_create(pc_file& f, std::string_view name);
 void create_file(pc_file& f, std::string_view name);
 // Creates a new file only: never follows a symbolic link, never opens a file
-// that is already there.
-int try_create_new(pc_file& f, std::string_view name);
+// that is already there. With a mode (0 to 0777) the file has exactly those
+// permission bits, and never more on the way.
+int try_create_new(pc_file& f, std::string_view name, int mode = -1);
+// The permission bits (0 to 0777) of an open file. Checked.
+int permission_bits(const pc_file& f);
 
 // End of text: no byte left, or the next byte is 26. Checked.
 bool at_end_of_text(pc_file& f);

@@ -98,9 +98,8 @@ pc_press press_character(char32_t c, unsigned mods) {
     if (c > '@' && c <= '_') return byte(static_cast<int>(c - '@'));
     return none;
   }
-  if (c > 0x10FFFF) return none;
-  const int b = unicode_to_cp437(c);
-  return b > 0 ? byte(b) : none;
+  const std::optional<uint8_t> b = typed_cp437(c);
+  return b ? byte(*b) : none;
 }
 
 void pc_key_queue::take(const pc_press& press) {

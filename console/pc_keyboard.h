@@ -50,7 +50,7 @@ pc_press press_key(pc_key key, unsigned mods);
 
 // A character key: with Alt a letter or digit gives 0 and its scan code,
 // with Ctrl a letter (or @ [ \ ] ^ _) its control byte and c Ctrl-Break;
-// without either, typed text as its code page 437 byte.
+// without either, typed text as its code page 437 byte (typed_cp437).
 pc_press press_character(char32_t c, unsigned mods);
 
 // Key bytes waiting to be read. Full, it drops new presses whole, as a PC's

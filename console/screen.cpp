@@ -188,7 +188,13 @@ uint8_t read_key() {
 
 bool key_waiting() { return break_requested() || host().key_waiting(); }
 
-void delay_millis(unsigned ms) { host().delay(ms); }
+// A break acts at every delay too, so that a fade never holds it up for
+// more than one step.
+void delay_millis(unsigned ms) {
+  check_break();
+  host().delay(ms);
+  check_break();
+}
 
 void tone(unsigned hz) {
   if (hz >= 19) host().tone(hz);

@@ -91,7 +91,8 @@ struct palette_entry {
 palette_entry read_palette_entry(int i);
 void write_palette_entry(int i, uint8_t red, uint8_t green, uint8_t blue);
 
-// Directory listing of the current directory, sorted by name. Returns 0 and
-// fills name when an entry is found, non-zero when none is left.
+// Directory listing of the current directory, sorted by name; names with a
+// byte below 32 are left out. Returns 0 and fills name when an entry is
+// found, non-zero when none is left.
 int find_first(std::string_view pattern, uint8_t mask, short_string& name);
 int find_next(short_string& name);

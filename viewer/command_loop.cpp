@@ -174,7 +174,9 @@ void command_loop() {
 }
 
 void confirm_exit() {
-  const int row = screen_rows() > 25 ? 26 : 13;
+  // The words sit on the Exit box's line wherever the box was laid out: an
+  // erase in the last art file may have left the window at 25 rows.
+  const int row = pulldown_line_row(exit_menu, 1);
   static constexpr int yes_column = 43, no_column = 47;
   bool yes = false;
   text_attr = attr_raised;

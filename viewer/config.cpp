@@ -60,20 +60,26 @@ void read_config() {
 void save_options() {
   const std::string_view value = screen_rows() > 25 ? "50" : "25";
   pc_file old_file;
-  if (try_open_read(old_file, config_name) != io_ok) {
+  const int opened = try_open_read(old_file, config_name);
+  if (opened == io_file_not_found) {
     pc_file f;
     create_file(f, config_name);
     write_rows_line(f, value);
     close_file(f);
     return;
   }
+  // Only a missing file may be replaced by the single line. One that cannot
+  // be read, or a folder, pipe or device in its place, stays as it is.
+  if (opened != io_ok) fatal_io_stop(opened, "open", config_name);
   // The new content goes to a file of its own, reaches the disk, and then
   // replaces QORVIEW.CFG in one rename: at no moment is the setting gone.
   // The temporary name is created afresh, never through a link planted
-  // there and never into a file that is someone else's.
+  // there and never into a file that is someone else's, with the old
+  // file's permission bits: a file made private stays so.
   remove_stale_entry(config_temp_name);
   pc_file temp;
-  if (const int e = try_create_new(temp, config_temp_name))
+  if (const int e =
+          try_create_new(temp, config_temp_name, permission_bits(old_file)))
     fatal_io_stop(e, "create", config_temp_name);
   short_string line;
   while (!at_end_of_text(old_file)) {

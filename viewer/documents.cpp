@@ -9,6 +9,7 @@
 #include "doc_footer_image.h"
 #include "doc_header_image.h"
 #include "viewer/attributes.h"
+#include "viewer/not_found.h"
 #include "viewer/saved_screen.h"
 
 void show_news() {
@@ -30,15 +31,8 @@ void show_document(std::string_view file_name, std::string_view title) {
     std::memcpy(cell_at(1, r - 2), doc_footer_image, doc_footer_image_size);
 
   // Only whether it opens: the pager opens it again itself.
-  static pc_file probe;
-  const bool found = try_open_read(probe, file_name) == io_ok;
-  if (found) close_file(probe);
-
-  if (!found) {
-    move_cursor((80 - (static_cast<int>(file_name.size()) + 10)) / 2, r / 2);
-    text_attr = attr_cleared;
-    write_text(upper_text(file_name));
-    write_text(" not found");
+  if (!can_open_read(file_name)) {
+    write_not_found(file_name);
     read_key();
   } else {
     text_attr = attr_cleared;

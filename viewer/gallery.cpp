@@ -9,6 +9,7 @@
 #include "console/screen_helpers.h"
 #include "viewer/attributes.h"
 #include "viewer/menus.h"
+#include "viewer/not_found.h"
 #include "viewer/saved_screen.h"
 
 const artist_record artist_table[11] = {
@@ -77,6 +78,43 @@ int panel_top(int n) {
   return top < 5 ? 5 : top;
 }
 
+// The description field: columns 59 to 78, between the file name and the
+// panel's right edge.
+constexpr int description_column = 59;
+constexpr int description_width = 20;
+
+// A description goes straight into the cells of its field, cut to it, the
+// rest of the field blank: a long one cannot wrap over the other rows, a
+// byte such as 7, 8 or 10 is drawn as its glyph and never acted on, and a
+// field whose file can no longer be read keeps nothing of an earlier pass.
+// The cursor ends behind the text, as after writing it.
+void put_description(int row, const short_string& text) {
+  const int shown = text.len < description_width ? text.len : description_width;
+  for (int i = 0; i < description_width; ++i) {
+    uint8_t* cell = cell_at(description_column + i, row);
+    cell[0] = i < shown ? text[static_cast<std::size_t>(i)] : ' ';
+    cell[1] = i < shown ? text_attr : attr_raised;
+  }
+  move_cursor(description_column + shown, row);
+}
+
+// The file on the whole screen; one that cannot be opened (a folder named
+// like art, a file of someone else's) is reported as a missing document is.
+void show_art_file(std::string_view name) {
+  save_screen();
+  if (can_open_read(name)) {
+    page_file(name, 0);
+    // An erase in the file leaves the window at the art's 25 rows; the
+    // list and the slides belong to the whole screen.
+    set_window(1, 1, 80, screen_rows());
+  } else {
+    clear_area(1, 5, 80, static_cast<uint8_t>(work_bottom()));
+    write_not_found(name);
+    read_key();
+  }
+  restore_screen();
+}
+
 }  // namespace
 
 void draw_panel(int left, int n) {
@@ -117,11 +155,7 @@ void draw_file_rows() {
     text_attr = k == selected_file ? attr_raised : attr_line;
     move_cursor(44, row);
     write_text(file_table[k]);
-    move_cursor(59, row);
-    short_string description = file_description(file_table[k]);
-    // Wrapped on, a long description would leave the work area.
-    if (fenced && description.len > 20) description.len = 20;
-    write_text(description);
+    put_description(row, file_description(file_table[k]));
   }
 }
 
@@ -198,9 +232,7 @@ void list_artist_files(const artist_record& artist) {
       draw_file_rows();
       const uint8_t key = read_key();
       if (key == key_enter) {
-        save_screen();
-        page_file(file_table[selected_file], 0);
-        restore_screen();
+        show_art_file(file_table[selected_file]);
       } else if (key == key_esc) {
         done = true;
       } else if (key == 0) {

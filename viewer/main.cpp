@@ -1,30 +1,53 @@
-// qorview: the pack viewer. Runs on the terminal or in a window of its own.
+// qorview: the pack viewer. Runs on the terminal or in a window of its own,
+// in the pack folder named on the command line or in the current directory.
 #include <cstdio>
 #include <cstring>
 
 #include "console/launch.h"
+#include "console/work_folder.h"
 #include "viewer/startup.h"
 
+namespace {
+
+constexpr const char* usage =
+    "usage: qorview [--window | --terminal] [--scale N] [DIR]\n"
+    "       qorview --help | --version\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const char* dir = nullptr;
   host_choice host;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(
-          "usage: qorview [--window | --terminal] [--scale N]\n"
-          "Shows the art pack in the current directory: its documents, the\n"
-          "artists' files, 25 or 50 rows (saved in QORVIEW.CFG). F1 in the\n"
-          "menus shows help; Esc and then y ends the viewer.\n",
-          stdout);
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0) {
+      std::fputs(usage, stdout);
+      std::puts(
+          "Shows the art pack in DIR (default: the current directory): its\n"
+          "documents, the artists' files, 25 or 50 rows (saved in\n"
+          "QORVIEW.CFG). F1 in the menus shows help; Esc and then y ends the\n"
+          "viewer.");
       std::fputs(host_options_help, stdout);
       return 0;
     }
-    if (std::strcmp(argv[i], "--version") == 0) {
+    if (std::strcmp(arg, "--version") == 0) {
       std::puts("qorview " QOR_VERSION);
       return 0;
     }
     const int took = take_host_option(argc, argv, i, host);
     if (took < 0) return 2;
-    if (took > 0) i += took - 1;
+    if (took > 0) {
+      i += took - 1;
+      continue;
+    }
+    // One folder; anything else is a mistake (a folder whose name begins
+    // with "-" is given as ./-name).
+    if (arg[0] == '-' || dir != nullptr) {
+      std::fputs(usage, stderr);
+      return 2;
+    }
+    dir = arg;
   }
+  if (dir != nullptr && enter_work_folder(dir) != 0) return 1;
   return run_on_host(host, start_viewer);
 }

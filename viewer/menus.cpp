@@ -232,6 +232,10 @@ void draw_pulldown_lines() {
   }
 }
 
+int pulldown_line_row(uint8_t menu, int l) {
+  return pulldown_top(line_count(menu)) + l;
+}
+
 void clear_area(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
   const uint8_t saved = text_attr;
   text_attr = attr_cleared;

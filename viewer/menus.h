@@ -37,6 +37,9 @@ void draw_bar_box(uint8_t k);
 void draw_frame();
 void draw_pulldown_box();
 void draw_pulldown_lines();
+// The row of line l of menu's pull-down, where draw_pulldown_box puts it
+// in the current window.
+int pulldown_line_row(uint8_t menu, int l);
 void clear_area(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
 // A light-grey box lit from the upper left, filled with spaces: bright top
 // and upper-left edges, dark-grey bottom and lower-right ones, the shade

@@ -1,6 +1,7 @@
 #include "console/terminal/terminal_frame.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "console/cp437.h"
@@ -82,7 +83,58 @@ constexpr uint32_t looks_fg(uint64_t k) { return (k >> 1) & 0xFFFFFF; }
 constexpr uint32_t looks_bg(uint64_t k) { return (k >> 25) & 0xFFFFFF; }
 constexpr bool looks_blink(uint64_t k) { return k & 1; }
 
+// The name as the notice shows it: printable ASCII only, so that no byte
+// of it can act on the terminal or throw the notice's width off.
+std::size_t plain_name(std::string_view name, char* out, std::size_t room) {
+  std::size_t n = 0;
+  for (char c : name) {
+    if (n == room) break;
+    out[n++] = c >= 0x20 && c < 0x7F ? c : '?';
+  }
+  return n;
+}
+
 }  // namespace
+
+std::size_t size_notice(char* out, int width, std::string_view program,
+                        int columns, int rows, int rows_needed) {
+  char name[32];
+  const int name_length =
+      static_cast<int>(plain_name(program, name, sizeof name));
+  char have[24], need[24];
+  std::snprintf(have, sizeof have, "%dx%d", columns, rows);
+  std::snprintf(need, sizeof need, "%dx%d", screen_columns, rows_needed);
+  // From the whole text down to the size needed alone, the first that fits.
+  char form[max_size_notice + 1];
+  const auto fits = [&](int length) { return length <= width; };
+  int length = std::snprintf(
+      form, sizeof form,
+      "Terminal is %s; %.*s needs %s. Enlarge the window (or use --window).",
+      have, name_length, name, need);
+  if (!fits(length))
+    length = std::snprintf(form, sizeof form,
+                           "Terminal is %s; %.*s needs %s. Enlarge the window.",
+                           have, name_length, name, need);
+  if (!fits(length))
+    length = std::snprintf(form, sizeof form,
+                           "Enlarge the window to %s (is %s)", need, have);
+  if (!fits(length))
+    length =
+        std::snprintf(form, sizeof form, "Enlarge to %s (is %s)", need, have);
+  if (!fits(length))
+    length = std::snprintf(form, sizeof form, "Needs %s (is %s)", need, have);
+  if (!fits(length))
+    length = std::snprintf(form, sizeof form, "Needs %s", need);
+  if (!fits(length)) length = std::snprintf(form, sizeof form, "%s", need);
+  length =
+      std::clamp(length, 0, std::min(std::max(width, 0), int{sizeof form} - 1));
+  std::memcpy(out, form, static_cast<std::size_t>(length));
+  return static_cast<std::size_t>(length);
+}
+
+frame_renderer::frame_renderer(colour_depth depth, std::string_view program)
+    : depth_(depth),
+      program_length_(plain_name(program, program_, sizeof program_)) {}
 
 void frame_renderer::resize(int columns, int rows) {
   term_columns_ = std::max(columns, 0);
@@ -199,15 +251,16 @@ std::size_t frame_renderer::render(const console_state& model, char* out) {
     cursor_x_ = cursor_y_ = -1;
     cursor_visible_ = -1;
     if (too_small && term_rows_ > 0 && term_columns_ > 0) {
-      // The size needed, on the terminal's last line, where no cell goes.
-      char notice[48] = "Terminal too small: 80x";
-      char* n =
-          put_number(notice + std::strlen(notice), static_cast<unsigned>(rows));
-      n = put(n, " needed");
-      p = put_position(p, 0, term_rows_ - 1);
+      // What to do, in the middle of the terminal's last line, where no
+      // cell goes.
+      char notice[max_size_notice];
+      const std::size_t length = size_notice(
+          notice, term_columns_, std::string_view(program_, program_length_),
+          term_columns_, term_rows_, rows);
+      p = put_position(p, (term_columns_ - static_cast<int>(length)) / 2,
+                       term_rows_ - 1);
       p = put(p, "\x1b[7m");
-      const int length = std::min(static_cast<int>(n - notice), term_columns_);
-      std::memcpy(p, notice, static_cast<std::size_t>(length));
+      std::memcpy(p, notice, length);
       p += length;
       p = put(p, "\x1b[0m");
     }

@@ -6,9 +6,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/pictures/colours.h"
 #include "console/screen.h"
+
+// Longest size notice, in bytes (all ASCII: one byte a column).
+inline constexpr std::size_t max_size_notice = 128;
+
+// The notice for a terminal of columns x rows too small for rows_needed:
+// the size there is, the size program needs, what to do. Shortened to fit
+// width columns (cut only below 5). Writes it into out (max_size_notice
+// bytes); returns its length.
+std::size_t size_notice(char* out, int width, std::string_view program,
+                        int columns, int rows, int rows_needed);
 
 class frame_renderer {
  public:
@@ -17,8 +28,9 @@ class frame_renderer {
   static constexpr std::size_t max_frame_bytes =
       static_cast<std::size_t>(screen_columns) * max_screen_rows * 64 + 1024;
 
-  explicit frame_renderer(colour_depth depth = colour_depth::truecolor)
-      : depth_(depth) {}
+  // program names the program in the size notice.
+  explicit frame_renderer(colour_depth depth = colour_depth::truecolor,
+                          std::string_view program = "the program");
 
   // The terminal's size in cells; the next frame redraws everything.
   void resize(int columns, int rows);
@@ -33,6 +45,8 @@ class frame_renderer {
   char* move_cursor_to(char* p, int x, int y, const uint64_t* shown_row) const;
 
   colour_depth depth_;
+  char program_[32];  // printable ASCII
+  std::size_t program_length_ = 0;
   int term_columns_ = screen_columns;
   int term_rows_ = 25;
   int model_rows_ = 0;  // row count of the last frame

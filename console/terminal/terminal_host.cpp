@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,15 +20,21 @@
 #include "console/screen.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_frame.h"
+#include "console/terminal/terminal_type.h"
 
 namespace {
 
 // Everything here is reached from signal handlers too: plain globals set up
 // before the handlers go in.
 struct termios user_termios;
-volatile sig_atomic_t program_mode = 0;  // raw, alternate screen
-volatile sig_atomic_t resized = 1;       // the next frame asks the size
-int wake_read = -1, wake_write = -1;     // wakes a blocked key read
+volatile sig_atomic_t program_running = 0;  // wants its mode until it ends
+volatile sig_atomic_t program_mode = 0;     // raw, alternate screen
+volatile sig_atomic_t resized = 1;          // the next frame asks the size
+int wake_read = -1, wake_write = -1;        // wakes a blocked key read
+// Once the terminal was asked to grow: the request for the size it had at
+// the start, sent on the way out.
+char size_back[32];
+volatile sig_atomic_t size_back_length = 0;
 
 // Writes all of s, retrying what signals and a busy terminal interrupt.
 // Async-signal-safe.
@@ -99,24 +106,44 @@ void leave_program_mode() {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &user_termios);
 }
 
-// Termination and crash signals: give the user's terminal back, then let
-// the signal do what it would have done (SA_RESETHAND put the default back;
-// the signal is blocked until the handler returns).
+// The way out, whichever it is: the user's terminal, at the size it had.
+// Async-signal-safe.
+void end_program_mode() {
+  program_running = 0;
+  leave_program_mode();
+  const sig_atomic_t n = size_back_length;
+  size_back_length = 0;
+  if (n > 0) write_all(size_back, static_cast<std::size_t>(n));
+}
+
+// Signals whose default action ends the process: give the user's terminal
+// back, then let the signal do what it would have done (SA_RESETHAND put
+// the default back; the signal is blocked until the handler returns).
 void on_ending_signal(int sig) {
   const int saved_errno = errno;
-  leave_program_mode();
+  end_program_mode();
   raise(sig);
   errno = saved_errno;
 }
 
 // A stop from outside (Ctrl-Z arrives as a key): the user's terminal while
-// stopped, ours again after.
+// stopped. Going on is on_continue's business.
 void on_stop_signal(int) {
   const int saved_errno = errno;
-  const bool was = program_mode;
   leave_program_mode();
   raise(SIGSTOP);
-  if (was) enter_program_mode();
+  errno = saved_errno;
+}
+
+// Going on after any stop, SIGSTOP too, which no handler sees: whatever the
+// shell did to the terminal meanwhile, the program's mode again and the
+// whole frame redrawn.
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (program_running) {
+    if (program_mode) write_all("\x18");  // a sequence the stop cut short
+    enter_program_mode();
+  }
   if (wake_write >= 0) (void)!write(wake_write, "c", 1);  // redraw now
   errno = saved_errno;
 }
@@ -128,17 +155,47 @@ void on_resize(int) {
   errno = saved_errno;
 }
 
+// Whether a signal's default action ends the process.
+bool ends_by_default(int sig) {
+  switch (sig) {
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void install_handlers() {
+  // A write that cannot be done (a pipe gone, a file-size limit) fails
+  // instead, and the program stops with its message.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   struct sigaction sa = {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = on_ending_signal;
   sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-                  SIGILL, SIGABRT})
-    sigaction(sig, &sa, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!ends_by_default(sig) || sig == SIGKILL || sig == SIGPIPE ||
+        sig == SIGXFSZ)
+      continue;
+    // A signal ignored from the start (nohup) stays ignored.
+    struct sigaction before;
+    if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+      continue;
+    sigaction(sig, &sa, nullptr);  // refused for the C library's own
+  }
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = on_stop_signal;
   sigaction(SIGTSTP, &sa, nullptr);
+  sa.sa_handler = on_continue;
+  sigaction(SIGCONT, &sa, nullptr);
   sa.sa_handler = on_resize;
   sigaction(SIGWINCH, &sa, nullptr);
 }
@@ -153,7 +210,7 @@ constexpr int64_t ms_ns = 1000000;
 
 // The terminal's input gone (hang-up): end as the hang-up signal would.
 [[noreturn]] void hang_up() {
-  leave_program_mode();
+  end_program_mode();
   signal(SIGHUP, SIG_DFL);
   raise(SIGHUP);
   _exit(128 + SIGHUP);
@@ -164,21 +221,15 @@ char frame_bytes[frame_renderer::max_frame_bytes];
 
 class terminal_host final : public console_host {
  public:
-  terminal_host(colour_depth depth, const char* term)
-      : keys_(term), frame_(depth) {}
+  terminal_host(colour_depth depth, const char* term, const char* program)
+      : keys_(term), frame_(depth, program) {}
 
   uint8_t read_key() override {
     for (;;) {
       if (keys_.has_key()) return keys_.pop_key();
       if (break_requested()) return 0;  // the console ends the program
       present();
-      int timeout = -1;
-      if (pending_) {
-        const int64_t left =
-            pending_since_ + keys_.wait_ms() * ms_ns - now_ns();
-        timeout = left > 0 ? static_cast<int>((left + ms_ns - 1) / ms_ns) : 0;
-      }
-      read_input(timeout);
+      read_input(pending_ ? pending_since_ + keys_.wait_ms() * ms_ns : -1);
       finish_pending();
     }
   }
@@ -197,24 +248,23 @@ class terminal_host final : public console_host {
     const int64_t now = now_ns();
     if (now - last_poll_ >= ms_ns) {
       last_poll_ = now;
-      read_input(0);
+      read_input(now);
       finish_pending();
     }
     if (now - last_frame_ >= 16 * ms_ns) present();
     return keys_.has_key();
   }
 
+  // Reads keys while it waits: a Ctrl-C ends the wait at once, and the
+  // console ends the program.
   void delay(unsigned ms) override {
     present();
-    read_input(0);  // a Ctrl-C during a fade counts
-    finish_pending();
     const int64_t deadline = delay_deadline(last_deadline_, now_ns(), ms);
-    timespec until = {static_cast<time_t>(deadline / 1000000000),
-                      static_cast<long>(deadline % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) ==
-           EINTR) {
-    }
     last_deadline_ = deadline;
+    do {
+      read_input(deadline);
+      finish_pending();
+    } while (!break_requested() && now_ns() < deadline);
   }
 
   // A tone rings the bell once; another tone before silence is the same
@@ -234,10 +284,25 @@ class terminal_host final : public console_host {
       while (read(wake_read, drain, sizeof drain) > 0) {
       }
       winsize ws = {};
-      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-        frame_.resize(ws.ws_col, ws.ws_row);
-      else
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
+        columns_ = ws.ws_col;
+        rows_ = ws.ws_row;
+        frame_.resize(columns_, rows_);
+      } else {
+        columns_ = rows_ = 0;  // not known: taken to fit
         frame_.resize(screen_columns, console.rows);
+      }
+      if (start_columns_ == 0) {
+        start_columns_ = columns_;
+        start_rows_ = rows_;
+      }
+    }
+    const int rows_needed =
+        console.rows == max_screen_rows ? max_screen_rows : 25;
+    if (rows_needed != rows_needed_) {
+      rows_needed_ = rows_needed;
+      if (columns_ > 0 && (columns_ < screen_columns || rows_ < rows_needed))
+        ask_to_grow(rows_needed);
     }
     const std::size_t n = frame_.render(console, frame_bytes);
     if (n) write_all(frame_bytes, n);
@@ -245,14 +310,37 @@ class terminal_host final : public console_host {
   }
 
  private:
-  // Waits up to timeout_ms (-1: for ever) for input or a wake-up, then
+  // Once for each row count the terminal is too small for (at the start,
+  // at a switch to 50 rows): asks it to grow to 80 columns by the rows
+  // needed. Many terminals do; the others ignore it, and the frame says
+  // what to do.
+  void ask_to_grow(int rows_needed) {
+    // The way back first: a signal may end the program at any moment.
+    if (size_back_length == 0 && start_columns_ > 0)
+      size_back_length =
+          std::snprintf(size_back, sizeof size_back, "\x1b[8;%d;%dt",
+                        start_rows_, start_columns_);
+    char request[32];
+    const int n = std::snprintf(request, sizeof request, "\x1b[8;%d;%dt",
+                                std::max(rows_, rows_needed),
+                                std::max(columns_, screen_columns));
+    write_all(request, static_cast<std::size_t>(n));
+  }
+
+  // Waits until deadline (ns, -1: for ever) for input or a wake-up, then
   // decodes what came.
-  void read_input(int timeout_ms) {
+  void read_input(int64_t deadline) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_read, POLLIN, 0}};
     // With the queue full, keys wait in the terminal.
     const std::size_t room = keys_.free_space() / 2;
     if (room == 0) fds[0].fd = -1;
-    if (poll(fds, 2, timeout_ms) <= 0) return;
+    timespec timeout = {0, 0};
+    if (deadline >= 0) {
+      const int64_t left = std::max(deadline - now_ns(), int64_t{0});
+      timeout = {static_cast<time_t>(left / 1000000000),
+                 static_cast<long>(left % 1000000000)};
+    }
+    if (ppoll(fds, 2, deadline >= 0 ? &timeout : nullptr, nullptr) <= 0) return;
     if (fds[1].revents) {
       char drain[64];
       while (read(wake_read, drain, sizeof drain) > 0) {
@@ -289,6 +377,10 @@ class terminal_host final : public console_host {
 
   key_decoder keys_;
   frame_renderer frame_;
+  // The terminal's size now and the first known, 0 while not known.
+  int columns_ = 0, rows_ = 0;
+  int start_columns_ = 0, start_rows_ = 0;
+  int rows_needed_ = 0;  // the row count last looked at for asking to grow
   unsigned calls_ = 0;
   int64_t last_poll_ = 0;
   int64_t last_frame_ = 0;
@@ -313,6 +405,14 @@ int run_in_terminal(void (*entry)()) {
                  program_invocation_short_name);
     return 1;
   }
+  const char* const term = std::getenv("TERM");
+  if (!can_place_cursor(term)) {
+    std::fprintf(stderr,
+                 "%s: needs a terminal that can place the cursor (TERM=%s "
+                 "cannot)\n",
+                 program_invocation_short_name, term);
+    return 1;
+  }
   if (tcgetattr(STDIN_FILENO, &user_termios) != 0) {
     std::fprintf(stderr, "%s: cannot read the terminal settings\n",
                  program_invocation_short_name);
@@ -325,15 +425,16 @@ int run_in_terminal(void (*entry)()) {
   }
 
   static terminal_host terminal(
-      colour_depth_for(std::getenv("COLORTERM"), std::getenv("TERM")),
-      std::getenv("TERM"));
+      colour_depth_for(std::getenv("COLORTERM"), term), term,
+      program_invocation_short_name);
   // The display the program finds: 25 rows in the standard colours.
   reset_console();
   install_handlers();
+  program_running = 1;
   enter_program_mode();
   const int status = run_program(terminal, entry);
   terminal.present();
-  leave_program_mode();
+  end_program_mode();
   print_exit_message();
   return status;
 }

@@ -11,7 +11,16 @@ uint8_t test_host::read_key() {
   return static_cast<uint8_t>(keys_[next_++]);
 }
 
-bool test_host::key_waiting() { return next_ < keys_.size(); }
+void test_host::push_keys_after(unsigned long long after_polls,
+                                std::string_view keys) {
+  keys_.append(keys);
+  seen_after_.insert(seen_after_.end(), keys.size(), after_polls);
+}
+
+bool test_host::key_waiting() {
+  ++polls;
+  return next_ < keys_.size() && seen_after_[next_] <= polls;
+}
 
 void test_host::delay(unsigned ms) {
   now_ms += ms;

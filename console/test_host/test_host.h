@@ -12,11 +12,15 @@
 
 class test_host : public console_host {
  public:
-  explicit test_host(std::string_view keys = {}) : keys_(keys) {}
+  explicit test_host(std::string_view keys = {}) { push_keys(keys); }
 
   // Adds key bytes to the end of the script. Extended keys are two bytes:
   // "\0\x48" is Up.
-  void push_keys(std::string_view keys) { keys_.append(keys); }
+  void push_keys(std::string_view keys) { push_keys_after(0, keys); }
+  // Adds key bytes typed while the program runs: key_waiting sees them only
+  // once it was asked after_polls times in all (the pager asks once for every
+  // byte it shows). A read takes them at once, typed yet or not.
+  void push_keys_after(unsigned long long after_polls, std::string_view keys);
   std::size_t keys_left() const { return keys_.size() - next_; }
 
   uint8_t read_key() override;
@@ -43,12 +47,15 @@ class test_host : public console_host {
   int silences = 0;
   int beeps = 0;
   int key_reads = 0;
+  unsigned long long polls = 0;  // key_waiting calls
   // When the script runs out, read_key ends the program with this status
   // (a test that expects more keys sees it as the exit status).
   static constexpr int keys_exhausted_status = 254;
 
  private:
   std::string keys_;
+  // For each byte of keys_, the polls after which key_waiting sees it.
+  std::vector<unsigned long long> seen_after_;
   std::size_t next_ = 0;
   void (*on_read_)(void*) = nullptr;
   void* on_read_ctx_ = nullptr;

@@ -4,16 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ansi/ansi_state.h"
-#include "ansi_support.h"
+#include "console/host.h"
 #include "console/screen.h"
 #include "console/test_host/test_host.h"
-
-using namespace ansi_support;
+#include "support/cells.h"
+#include "support/screen_expect.h"
 
 namespace {
 
@@ -556,7 +555,7 @@ TEST_P(AnsiScreen, DrawsAndMoves) {
   reset_console();
   ansi_init();
   test_host h;
-  const int status = run_on(h, [&] {
+  const int status = run_program(h, [&] {
     set_text_mode(c.rows);
     if (c.prefill) fill_cells('.', 0x1E);
     set_window(1, c.win_top, 80, c.win_bottom ? c.win_bottom : c.rows);
@@ -565,12 +564,13 @@ TEST_P(AnsiScreen, DrawsAndMoves) {
   });
   ASSERT_EQ(status, 0);
   for (const cell_expect& e : c.cells) {
-    EXPECT_EQ(text_at(e.column, e.row, static_cast<int>(e.text.size())), e.text)
-        << "at (" << e.column << ", " << e.row << ")";
-    if (e.attr < 0) continue;
-    for (int i = 0; i < static_cast<int>(e.text.size()); ++i)
-      EXPECT_EQ(attr_at(e.column + i, e.row), e.attr)
-          << "at (" << e.column + i << ", " << e.row << ")";
+    screen_area want{
+        .column = e.column, .row = e.row, .glyphs = {glyphs_of(e.text)}};
+    if (e.attr >= 0) {
+      want.attrs = {std::string(e.text.size(), 'a')};
+      want.keys = {{'a', static_cast<uint8_t>(e.attr)}};
+    }
+    EXPECT_TRUE(shows(want));
   }
   EXPECT_EQ(cursor_column(), c.column);
   EXPECT_EQ(cursor_row(), c.row);
@@ -598,7 +598,7 @@ class AnsiInterpreter : public ::testing::Test {
     ansi_init();
   }
   int feed(std::string_view bytes) {
-    return run_on(host, [bytes] {
+    return run_program(host, [bytes] {
       for (char b : bytes) ansi_put(static_cast<uint8_t>(b));
     });
   }
@@ -608,10 +608,9 @@ class AnsiInterpreter : public ::testing::Test {
 TEST_F(AnsiInterpreter, BellSoundsAndDrawsNothing) {
   fill_cells('.', 0x1E);
   move_cursor(7, 4);
-  uint8_t before[cell_buffer_size];
-  std::memcpy(before, cell_buffer, sizeof before);
+  const screen_copy before = screen_copy::now();
   ASSERT_EQ(feed(E "[31m\x07"), 0);
-  EXPECT_EQ(std::memcmp(before, cell_buffer, sizeof before), 0);
+  EXPECT_EQ(screen_copy::now(), before);
   EXPECT_EQ(host.tones, std::vector<unsigned>{2000});
   EXPECT_EQ(host.delays, std::vector<unsigned>{75});
   EXPECT_EQ(host.silences, 1);
@@ -636,14 +635,14 @@ TEST_F(AnsiInterpreter, CollectorNeverHoldsMoreThan50) {
   run.append(300, '1');
   run.append(";2;3");
   std::size_t longest = 0;
-  ASSERT_EQ(run_on(host,
-                   [&] {
-                     for (char b : run) {
-                       ansi_put(static_cast<uint8_t>(b));
-                       longest = std::max<std::size_t>(
-                           longest, ansi_state.pending_seq.size());
-                     }
-                   }),
+  ASSERT_EQ(run_program(host,
+                        [&] {
+                          for (char b : run) {
+                            ansi_put(static_cast<uint8_t>(b));
+                            longest = std::max<std::size_t>(
+                                longest, ansi_state.pending_seq.size());
+                          }
+                        }),
             0);
   EXPECT_EQ(longest, 50u);
   // 300 digits and ";2;3" after ESC "[": 304 characters, drawn at every 51.

@@ -134,37 +134,36 @@ TEST(Files, OpeningADeviceOrFifoForReadingIsRefused) {
   }
 }
 
-struct fatal_case {
-  static void open_missing() {
-    pc_file f;
-    open_read(f, "MISSING.TXT");
-  }
-  static void write_full_disk() {
-    pc_file f;
-    create_file(f, "QOR_REQ.FRM");
-    write_file(f, "line\r\n");
-  }
-  static void create_in_directory() {
-    pc_file f;
-    create_file(f, "SUBDIR");
-  }
-};
-
 TEST(Files, FatalStopGivesMessageAndStatus) {
   temp_dir dir;
   test_host h;
-  EXPECT_EQ(run_program(h, fatal_case::open_missing), 2);
+  EXPECT_EQ(run_program(h,
+                        [] {
+                          pc_file f;
+                          open_read(f, "MISSING.TXT");
+                        }),
+            2);
   EXPECT_EQ(exit_message(), "Runtime error 2 at open MISSING.TXT.");
 
   fs::create_directory("SUBDIR");
-  EXPECT_EQ(run_program(h, fatal_case::create_in_directory), 5);
+  EXPECT_EQ(run_program(h,
+                        [] {
+                          pc_file f;
+                          create_file(f, "SUBDIR");
+                        }),
+            5);
   EXPECT_EQ(exit_message(), "Runtime error 5 at create SUBDIR.");
 
-  if (access("/dev/full", W_OK) == 0) {
-    fs::create_symlink("/dev/full", "QOR_REQ.FRM");
-    EXPECT_EQ(run_program(h, fatal_case::write_full_disk), 101);
-    EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
-  }
+  // A device is no file to write the lines into.
+  fs::create_symlink("/dev/full", "QOR_REQ.FRM");
+  EXPECT_EQ(run_program(h,
+                        [] {
+                          pc_file f;
+                          create_file(f, "QOR_REQ.FRM");
+                          write_file(f, "line\r\n");
+                        }),
+            5);
+  EXPECT_EQ(exit_message(), "Runtime error 5 at create QOR_REQ.FRM.");
 }
 
 TEST(Files, CreateNewNeverFollowsALinkNorReusesAFile) {

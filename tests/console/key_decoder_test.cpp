@@ -109,7 +109,13 @@ const key_case key_cases[] = {
     {"ctrl-backslash", "\x1c", "\x1c"},
     {"alt-punctuation has no PC key", "\x1b;", ""},
     {"mouse report dropped", "\x1b[M !!", ""},
-    {"smiley glyph typed", "\xe2\x98\xba", "\x01"},
+    // Glyphs of the control range typed or pasted are no keys.
+    {"smiley glyph typed", "\xe2\x98\xba", ""},
+    {"note glyph between letters",
+     "a\xe2\x99\xaa"
+     "b",
+     "ab"},
+    {"house glyph typed", "\xe2\x8c\x82", "\x7f"},
     {"keys in one read", "x\x1b[Ay\r", std::string_view("x\0\x48y\r", 5)},
     // Sequences with an intermediate byte crash libtermkey: dropped whole.
     {"CSI with an intermediate dropped", "\x1b[)Ax", "x"},

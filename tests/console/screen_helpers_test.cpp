@@ -6,10 +6,9 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/test_host/test_host.h"
+#include "support/cells.h"
 
 namespace {
-
-uint8_t ch_at(int x, int y) { return cell_buffer[((y - 1) * 80 + x - 1) * 2]; }
 
 class Helpers : public ::testing::Test {
  protected:
@@ -53,16 +52,10 @@ TEST_F(Helpers, BrightnessScalesWithTruncation) {
   }
 }
 
-struct fade_run {
-  static void in30() { fade_in(30); }
-  static void out20() { fade_out(20); }
-  static void out0() { fade_out(0); }
-};
-
 TEST_F(Helpers, FadesStepThroughSixtyFourLevelsOnTheClock) {
   save_palette();
   test_host h;
-  ASSERT_EQ(run_program(h, fade_run::in30), 0);
+  ASSERT_EQ(run_program(h, [] { fade_in(30); }), 0);
   ASSERT_EQ(h.delays.size(), 64u);
   EXPECT_EQ(h.now_ms, 64u * 30u);
   // White (register 63) seen at each step: level 0 first, full at the end.
@@ -70,7 +63,7 @@ TEST_F(Helpers, FadesStepThroughSixtyFourLevelsOnTheClock) {
     EXPECT_EQ(h.palette_at_delay[level][63 * 3], 63 * level / 63);
 
   test_host h2;
-  ASSERT_EQ(run_program(h2, fade_run::out20), 0);
+  ASSERT_EQ(run_program(h2, [] { fade_out(20); }), 0);
   ASSERT_EQ(h2.delays.size(), 64u);
   EXPECT_EQ(h2.delays.front(), 20u);
   EXPECT_EQ(h2.palette_at_delay.front()[7 * 3], 42);
@@ -78,7 +71,7 @@ TEST_F(Helpers, FadesStepThroughSixtyFourLevelsOnTheClock) {
 
   // A step of 0 never waits.
   test_host h3;
-  ASSERT_EQ(run_program(h3, fade_run::out0), 0);
+  ASSERT_EQ(run_program(h3, [] { fade_out(0); }), 0);
   EXPECT_TRUE(h3.delays.empty());
   EXPECT_EQ(read_palette_entry(63).red, 0);
 }
@@ -93,11 +86,11 @@ TEST_F(Helpers, FillRectCornersInAnyOrder) {
     for (int y = 1; y <= 7; ++y)
       for (int x = 1; x <= 12; ++x) {
         const bool inside = x >= 3 && x <= 10 && y >= 2 && y <= 5;
-        EXPECT_EQ(ch_at(x, y), inside ? '#' : ' ')
+        EXPECT_EQ(char_at(x, y), inside ? '#' : ' ')
             << c[0] << "," << c[1] << "," << c[2] << "," << c[3] << " at " << x
             << "," << y;
       }
-    EXPECT_EQ(cell_buffer[((2 - 1) * 80 + 2) * 2 + 1], 0x2A);
+    EXPECT_EQ(attr_at(3, 2), 0x2A);
   }
 }
 
@@ -106,18 +99,18 @@ TEST_F(Helpers, FillRectTakingInTheBottomRightCellScrolls) {
   write_char('K');
   fill_rect(79, 24, 80, 25, '#');
   // The last cell scrolled the screen: row 1's K is gone, the fill moved up.
-  EXPECT_EQ(ch_at(1, 1), ' ');
-  EXPECT_EQ(ch_at(80, 23), '#');
-  EXPECT_EQ(ch_at(80, 24), '#');
-  EXPECT_EQ(ch_at(80, 25), ' ');
+  EXPECT_EQ(char_at(1, 1), ' ');
+  EXPECT_EQ(char_at(80, 23), '#');
+  EXPECT_EQ(char_at(80, 24), '#');
+  EXPECT_EQ(char_at(80, 25), ' ');
 }
 
 TEST_F(Helpers, WriteAtOutsideTheWindowWritesAtTheCursor) {
   move_cursor(5, 5);
   write_at(81, 1, "hi");
-  EXPECT_EQ(ch_at(5, 5), 'h');
+  EXPECT_EQ(char_at(5, 5), 'h');
   write_at(2, 3, "yo");
-  EXPECT_EQ(ch_at(2, 3), 'y');
+  EXPECT_EQ(char_at(2, 3), 'y');
 }
 
 TEST_F(Helpers, UpperCasing) {

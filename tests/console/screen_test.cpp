@@ -7,17 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/cells.h"
+#include "support/screen_expect.h"
 
-uint8_t ch_at(int x, int y) { return cell_buffer[((y - 1) * 80 + x - 1) * 2]; }
-uint8_t attr_at(int x, int y) {
-  return cell_buffer[((y - 1) * 80 + x - 1) * 2 + 1];
-}
-std::string row_text(int y, int from = 1, int to = 80) {
-  std::string s;
-  for (int x = from; x <= to; ++x) s.push_back(static_cast<char>(ch_at(x, y)));
-  return s;
-}
+namespace {
 
 class Screen : public ::testing::Test {
  protected:
@@ -29,10 +22,7 @@ TEST_F(Screen, StartsAsAFreshPcConsole) {
   EXPECT_EQ(window_bottom(), 25);
   EXPECT_EQ(text_attr, 0x07);
   EXPECT_EQ(console.cursor_shape, 0x67);
-  for (int i = 0; i < cell_buffer_size; i += 2) {
-    ASSERT_EQ(cell_buffer[i], ' ');
-    ASSERT_EQ(cell_buffer[i + 1], 0x07);
-  }
+  EXPECT_TRUE(rows_blank(1, 50, 0x07));
   // Light grey (colour 7) and brown (colour 6, register 20).
   const palette_entry grey = read_palette_entry(7);
   EXPECT_EQ(grey.red, 42);
@@ -56,7 +46,7 @@ TEST_F(Screen, TextModeClearsAndRestoresStandardRegisters) {
   EXPECT_EQ(screen_rows(), 50);
   EXPECT_EQ(window_bottom(), 50);
   EXPECT_EQ(text_attr, 0x07);
-  EXPECT_EQ(ch_at(1, 1), ' ');
+  EXPECT_EQ(char_at(1, 1), ' ');
   EXPECT_EQ(attr_at(1, 1), 0x07);
   EXPECT_EQ(read_palette_entry(7).red, 42);
   EXPECT_EQ(cursor_column(), 1);
@@ -70,8 +60,8 @@ TEST_F(Screen, TextWrapsAtTheRightEdgeAndScrollsAtTheBottomRightCell) {
   write_char('T');
   move_cursor(79, 2);
   write_text("AB");
-  EXPECT_EQ(ch_at(79, 2), 'A');
-  EXPECT_EQ(ch_at(80, 2), 'B');
+  EXPECT_EQ(char_at(79, 2), 'A');
+  EXPECT_EQ(char_at(80, 2), 'B');
   EXPECT_EQ(cursor_column(), 1);
   EXPECT_EQ(cursor_row(), 3);
 
@@ -79,11 +69,11 @@ TEST_F(Screen, TextWrapsAtTheRightEdgeAndScrollsAtTheBottomRightCell) {
   text_attr = 0x1F;
   write_char('Z');
   // Writing the last cell scrolled the screen at once.
-  EXPECT_EQ(ch_at(80, 24), 'Z');
-  EXPECT_EQ(ch_at(80, 25), ' ');
-  EXPECT_EQ(attr_at(1, 25), 0x1F);       // the new row is blank in text_attr
-  EXPECT_EQ(row_text(1, 79, 80), "AB");  // row 2 moved up to row 1
-  EXPECT_EQ(ch_at(1, 1), ' ');           // and row 1 is gone
+  EXPECT_EQ(char_at(80, 24), 'Z');
+  EXPECT_EQ(char_at(80, 25), ' ');
+  EXPECT_EQ(attr_at(1, 25), 0x1F);     // the new row is blank in text_attr
+  EXPECT_EQ(text_at(79, 1, 2), "AB");  // row 2 moved up to row 1
+  EXPECT_EQ(char_at(1, 1), ' ');       // and row 1 is gone
   EXPECT_EQ(cursor_column(), 1);
   EXPECT_EQ(cursor_row(), 25);
 }
@@ -97,18 +87,18 @@ TEST_F(Screen, ScrollingStaysInsideASmallerWindow) {
   EXPECT_EQ(window_bottom(), 7);
   write_text("\r\n\r\n\r\n");  // three line feeds from the window's top row
   // Rows 5..7 scrolled one row: row 5 now holds what row 6 held.
-  EXPECT_EQ(ch_at(1, 5), 'f');
-  EXPECT_EQ(ch_at(1, 6), 'g');
-  EXPECT_EQ(ch_at(1, 7), ' ');
-  EXPECT_EQ(ch_at(1, 4), 'd');  // outside the window: untouched
-  EXPECT_EQ(ch_at(1, 8), 'h');
+  EXPECT_EQ(char_at(1, 5), 'f');
+  EXPECT_EQ(char_at(1, 6), 'g');
+  EXPECT_EQ(char_at(1, 7), ' ');
+  EXPECT_EQ(char_at(1, 4), 'd');  // outside the window: untouched
+  EXPECT_EQ(char_at(1, 8), 'h');
   EXPECT_EQ(cursor_row(), 3);
   // Wrap at the window's right edge, not the screen's.
   move_cursor(40, 1);
   write_text("XY");
-  EXPECT_EQ(ch_at(40, 5), 'X');
-  EXPECT_EQ(ch_at(41, 5), ' ');
-  EXPECT_EQ(ch_at(1, 6), 'Y');
+  EXPECT_EQ(char_at(40, 5), 'X');
+  EXPECT_EQ(char_at(41, 5), ' ');
+  EXPECT_EQ(char_at(1, 6), 'Y');
 }
 
 TEST_F(Screen, FiftyRowScreenScrollsAtRowFifty) {
@@ -116,7 +106,7 @@ TEST_F(Screen, FiftyRowScreenScrollsAtRowFifty) {
   move_cursor(1, 50);
   write_char('q');
   write_text("\n");
-  EXPECT_EQ(ch_at(1, 49), 'q');
+  EXPECT_EQ(char_at(1, 49), 'q');
   EXPECT_EQ(cursor_row(), 50);
 }
 
@@ -124,7 +114,7 @@ TEST_F(Screen, ControlCharacters) {
   move_cursor(5, 3);
   write_text("ab\b");
   EXPECT_EQ(cursor_column(), 6);
-  EXPECT_EQ(ch_at(6, 3), 'b');  // BS erases nothing
+  EXPECT_EQ(char_at(6, 3), 'b');  // BS erases nothing
   move_cursor(1, 3);
   write_char(8);
   EXPECT_EQ(cursor_column(), 1);  // never past the left edge
@@ -139,9 +129,9 @@ TEST_F(Screen, ControlCharacters) {
   EXPECT_EQ(cursor_row(), 4);
   write_char(7);
   EXPECT_EQ(cursor_column(), 30);
-  EXPECT_EQ(ch_at(30, 4), ' ');
+  EXPECT_EQ(char_at(30, 4), ' ');
   write_char(0);  // other control bytes are drawn
-  EXPECT_EQ(ch_at(30, 4), 0);
+  EXPECT_EQ(char_at(30, 4), 0);
   EXPECT_EQ(cursor_column(), 31);
 }
 
@@ -196,14 +186,16 @@ TEST_F(Screen, ClearWindowAndToEndOfLine) {
   text_attr = 0x4E;
   move_cursor(3, 2);
   clear_to_eol();
-  EXPECT_EQ(row_text(6, 5, 11), "xx    x");
-  EXPECT_EQ(attr_at(7, 6), 0x4E);
-  EXPECT_EQ(attr_at(6, 6), 0x07);
+  // Row 6 from column 5: the window's columns 3 to 6 blanked.
+  EXPECT_TRUE(shows({.column = 5,
+                     .row = 6,
+                     .glyphs = {"xx    x"},
+                     .attrs = {"ggnnnng"},
+                     .keys = {{'g', 0x07}, {'n', 0x4E}}}));
   EXPECT_EQ(cursor_column(), 3);
   clear_window();
-  EXPECT_EQ(row_text(5, 4, 11), "x      x");
-  EXPECT_EQ(row_text(6, 4, 11), "x      x");
-  EXPECT_EQ(row_text(7, 4, 11), "xxxxxxxx");
+  EXPECT_TRUE(shows(
+      {.column = 4, .row = 5, .glyphs = {"x      x", "x      x", "xxxxxxxx"}}));
   EXPECT_EQ(cursor_column(), 1);
   EXPECT_EQ(cursor_row(), 1);
 }

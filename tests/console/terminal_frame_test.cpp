@@ -282,26 +282,41 @@ TEST(TerminalFrame, CursorShowsWhereTheModelsIsAndHidesForAnEmptyShape) {
 
 TEST(TerminalFrame, TooSmallTerminalGetsANoticeAndWhatFits) {
   frame_fixture f(colour_depth::truecolor, 60, 20);
+  f.renderer =
+      std::make_unique<frame_renderer>(colour_depth::truecolor, "qorview");
+  f.renderer->resize(60, 20);
   for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) f.put(x, y, x > 60 || y >= 20 ? 'w' : 'k', 7);
+    for (int x = 1; x <= 80; ++x) f.put(x, y, x > 60 || y >= 20 ? 'z' : 'k', 7);
+  // The notice in the middle of the last row, what fits above it.
   const std::string s = f.frame();
-  EXPECT_NE(s.find("\x1b[20H\x1b[7mTerminal too small: 80x25 needed"),
+  EXPECT_NE(s.find("\x1b[20H\x1b[7mTerminal is 60x20; qorview needs 80x25. "
+                   "Enlarge the window.\x1b[0m"),
             std::string::npos)
       << s;
-  EXPECT_EQ(count(text_of(s), "w"), 0u);
+  EXPECT_EQ(count(text_of(s), "z"), 0u);
   EXPECT_EQ(count(text_of(s), "k"), 60u * 19);
 
-  f.renderer->resize(50, 3);
-  EXPECT_NE(f.frame().find("Terminal too small: 80x25 needed"),
+  f.renderer->resize(80, 24);
+  EXPECT_NE(f.frame().find("\x1b[24;2H\x1b[7mTerminal is 80x24; qorview needs "
+                           "80x25. Enlarge the window (or use --window)."
+                           "\x1b[0m"),
             std::string::npos);
   f.renderer->resize(10, 3);
-  EXPECT_NE(f.frame().find("\x1b[3H\x1b[7mTerminal t\x1b[0m"),
-            std::string::npos);
+  EXPECT_NE(f.frame().find("\x1b[3;3H\x1b[7m80x25\x1b[0m"), std::string::npos);
+  f.renderer->resize(3, 1);
+  const std::string tiny = f.frame();
+  EXPECT_NE(tiny.find("\x1b[1H\x1b[7m80x\x1b[0m"), std::string::npos) << tiny;
+  EXPECT_EQ(count(text_of(tiny), "k"), 0u);
 
   f.renderer->resize(80, 25);
-  EXPECT_EQ(f.frame().find("small"), std::string::npos);
+  EXPECT_EQ(f.frame().find("\x1b[7m"), std::string::npos);
   f.model.rows = 50;
-  EXPECT_NE(f.frame().find("Terminal too small: 80x50 needed"),
+  EXPECT_NE(f.frame().find("\x1b[25;2H\x1b[7mTerminal is 80x25; qorview needs "
+                           "80x50. Enlarge the window (or use --window)."),
+            std::string::npos);
+  f.renderer->resize(70, 30);
+  EXPECT_NE(f.frame().find("\x1b[30;6H\x1b[7mTerminal is 70x30; qorview needs "
+                           "80x50. Enlarge the window.\x1b[0m"),
             std::string::npos);
 }
 

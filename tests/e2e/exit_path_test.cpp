@@ -171,17 +171,14 @@ TEST_F(ProgramE2E, NormalEndGivesTheTerminalBack) {
 }
 
 TEST_F(ProgramE2E, FatalStopGivesTheTerminalBackWithItsMessage) {
-  std::filesystem::create_directory(path("AF-AAA.QOR"));
+  std::filesystem::create_directory(path("QORVIEW.CFG"));
   start(qorview_path);
   ASSERT_TRUE(wait_text_at(79, 11, "\u2500"));
   keys({"Space"});
   ASSERT_TRUE(wait_text_at(36, 24, "Press F1"));
-  keys({"Right", "Enter"});
-  ASSERT_TRUE(wait_text_at(35, 8, "Amber Fox"));
-  keys({"Enter"});
-  ASSERT_TRUE(wait_text_at(44, 11, "AF-AAA.QOR")) << term().screen_text();
-  keys({"Enter"});
-  expect_restored(5, "Runtime error 5 at open AF-AAA.QOR.");
+  // Save Options: a folder stands where the setting goes.
+  keys({"Right", "Right", "Enter", "Up", "Enter"});
+  expect_restored(5, "Runtime error 5 at open QORVIEW.CFG.");
 }
 
 }  // namespace
@@ -222,12 +219,37 @@ namespace {
 // Not on a terminal: one line on stderr, status 1, nothing on stdout and
 // no file touched.
 TEST(ProgramsOffTerminal, RefuseWithOneLine) {
+  // With a display at hand they would open a window instead.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
   for (const std::string& program : {qorview_path, formgen_path}) {
     std::string out, err;
     EXPECT_EQ(run_command({program}, &out, &err), 1) << program;
     EXPECT_EQ(out, "");
     EXPECT_NE(err.find("terminal"), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// --help and --version need no terminal: each answers on stdout, status 0.
+TEST(ProgramsOffTerminal, AnswerHelpAndVersion) {
+  struct {
+    const std::string& path;
+    std::string name, in_help;
+  } const programs[] = {{qorview_path, "qorview", "QORVIEW.CFG"},
+                        {formgen_path, "formgen", "QOR_REQ.FRM"}};
+  for (const auto& p : programs) {
+    std::string version, help, err;
+    EXPECT_EQ(run_command({p.path, "--version"}, &version, &err), 0) << p.name;
+    EXPECT_EQ(version, p.name + " " QOR_VERSION "\n");
+    EXPECT_EQ(run_command({p.path, "--help"}, &help, &err), 0) << p.name;
+    EXPECT_EQ(help.rfind("usage: " + p.name, 0), 0u) << help;
+    EXPECT_NE(help.find(p.in_help), std::string::npos) << help;
+    EXPECT_EQ(err, "") << p.name;
   }
 }
 

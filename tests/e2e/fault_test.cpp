@@ -83,6 +83,25 @@ class Faults : public ProgramE2E {
     ASSERT_TRUE(wait_text_at(35, 8, "Amber Fox"));
     keys({"Enter"});
   }
+  // An art file that cannot be opened, chosen with keys on the list row:
+  // its name reported in the middle of the work area, then after a key the
+  // list as it was, and a normal way out.
+  void expect_reported_and_back(const std::string& name, int row,
+                                std::initializer_list<std::string> choose) {
+    const pane_screen list = screen();
+    keys(choose);
+    const int column = (80 - static_cast<int>(name.size()) - 10) / 2;
+    ASSERT_TRUE(wait_text_at(column, 12, name + " not found"))
+        << term().screen_text();
+    EXPECT_TRUE(screen().blank(1, 13, 80, 21)) << term().screen_text();
+    keys({"Space"});
+    ASSERT_TRUE(wait_attr_at(44, row, 0x7F)) << term().screen_text();
+    EXPECT_EQ(screen().row_text(11), list.row_text(11));
+    EXPECT_EQ(screen().row_text(12), list.row_text(12));
+    escape();
+    quit_from_box();
+    expect_restored(0);
+  }
   void expect_pack_intact(const std::string& except = "") {
     for (const auto& e : fs::directory_iterator(pack_path)) {
       const std::string name = e.path().filename().string();
@@ -165,7 +184,7 @@ TEST_F(Faults, DocumentVanishingWhileShownIsShownToItsEnd) {
   expect_restored(0);
 }
 
-TEST_F(Faults, ArtFileThatCannotBeReadIsTheFatalStop) {
+TEST_F(Faults, ArtFileThatCannotBeReadIsReportedNotFound) {
   if (!permissions_count())
     GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
   write_file("AF-AAA.QOR", "\x1b[0;30;40mLocked\x1b[250D\r\nart\r\n");
@@ -179,29 +198,28 @@ TEST_F(Faults, ArtFileThatCannotBeReadIsTheFatalStop) {
   // Listed, with no description: it could not be opened.
   EXPECT_EQ(screen().text(59, 11, 13), std::string(13, ' '));
   EXPECT_EQ(screen().text(59, 12, 13), "City at Night");
-  keys({"Enter"});
-  expect_restored(5, "Runtime error 5 at open AF-AAA.QOR.");
+  expect_reported_and_back("AF-AAA.QOR", 11, {"Enter"});
   expect_pack_intact();
 }
 
-TEST_F(Faults, DirectoryNamedLikeAnArtFileIsListedAndIsTheFatalStop) {
+TEST_F(Faults, DirectoryNamedLikeAnArtFileIsListedAndReportedNotFound) {
   fs::create_directory(path("af-dir.qor"));
   to_menu();
   open_artist_files();
   ASSERT_TRUE(wait_text_at(44, 13, "af-dir.qor")) << term().screen_text();
   EXPECT_EQ(screen().text(59, 13, 16), std::string(16, ' '));
-  keys({"Down", "Down", "Enter"});
-  expect_restored(5, "Runtime error 5 at open af-dir.qor.");
+  expect_reported_and_back("AF-DIR.QOR", 13, {"Down", "Down", "Enter"});
   expect_pack_intact();
 }
 
-TEST_F(Faults, RequestFormOnAFullDiskIsTheFatalStopBeforeTheFirstAnswer) {
+TEST_F(Faults, RequestFormInPlaceOfADeviceIsTheFatalStopBeforeTheFirstAnswer) {
   fs::create_symlink("/dev/full", path("QOR_REQ.FRM"));
   start(formgen_path);
   ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi?"));
   type("n");
   keys({"Enter"});
-  expect_restored(101, "Runtime error 101 at write QOR_REQ.FRM.");
+  expect_restored(5, "Runtime error 5 at create QOR_REQ.FRM.");
+  EXPECT_EQ(fs::read_symlink(path("QOR_REQ.FRM")), "/dev/full");
 }
 
 TEST_F(Faults, RequestFormNamedLikeADirectoryIsTheFatalStopOnCreate) {
@@ -214,12 +232,15 @@ TEST_F(Faults, RequestFormNamedLikeADirectoryIsTheFatalStopOnCreate) {
   EXPECT_TRUE(fs::is_directory(path("qor_req.frm")));
 }
 
-TEST_F(Faults, ConfigurationOnAFullDiskStartsIn25RowsAndSavingIsTheFatalStop) {
-  // A device has no end: the viewer must not read it for ever.
+TEST_F(Faults,
+       ConfigurationThatIsADeviceStartsIn25RowsAndSavingIsTheFatalStop) {
+  // A device has no end: the viewer must not read it for ever, nor write
+  // the setting into it.
   fs::create_symlink("/dev/full", path("QORVIEW.CFG"));
   to_menu();
   save_options();
-  expect_restored(101, "Runtime error 101 at write QORVIEW.CFG.");
+  expect_restored(5, "Runtime error 5 at open QORVIEW.CFG.");
+  EXPECT_EQ(fs::read_symlink(path("QORVIEW.CFG")), "/dev/full");
 }
 
 // A disk that is really full: the pack copy on a small file system of its

@@ -66,7 +66,17 @@ std::string expected_file(bool fifty) {
   return f;
 }
 
-class FormgenJourney : public ProgramE2E,
+class FormgenE2E : public ProgramE2E {
+ protected:
+  // Waits for the cursor to stand at (column, row).
+  bool cursor_at(int column, int row) {
+    return term().wait_until([&] {
+      return term().cursor_position() == std::make_pair(column, row);
+    });
+  }
+};
+
+class FormgenJourney : public FormgenE2E,
                        public testing::WithParamInterface<bool> {};
 
 TEST_P(FormgenJourney, FillsInTheFormAndWritesItsVariant) {
@@ -77,18 +87,19 @@ TEST_P(FormgenJourney, FillsInTheFormAndWritesItsVariant) {
   ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi? (Y/N)"))
       << term().screen_text();
   EXPECT_EQ(term().cursor_position(), std::make_pair(36, 10));
-  // A wrong answer stays on screen and is asked again.
+  // In the standard colours from the start: the question in light blue.
+  EXPECT_TRUE(wait_attr_at(20, 6, 0x09)) << term().screen_with_colours();
+  // A wrong answer stays on screen and is asked again in the same place.
   type("x");
   keys({"Enter"});
   ASSERT_TRUE(wait_text_at(36, 10, "x"));
+  EXPECT_TRUE(cursor_at(36, 10));
   type(fifty ? "yes" : "No thanks");
   keys({"Enter"});
   const int shift = fifty ? 22 : 0;
   ASSERT_TRUE(wait_text_at(7, 2 + shift, "System Name:"))
       << term().screen_text();
-  ASSERT_TRUE(term().wait_until([&] {
-    return term().cursor_position() == std::make_pair(19, 2 + shift);
-  }));
+  ASSERT_TRUE(cursor_at(19, 2 + shift));
   // The header is in the file before the first answer.
   const std::string full = expected_file(fifty);
   ASSERT_TRUE(term().wait_until([&] {
@@ -97,11 +108,8 @@ TEST_P(FormgenJourney, FillsInTheFormAndWritesItsVariant) {
 
   for (int i = 0; i < 13; ++i) {
     const field& f = fields[i];
-    ASSERT_TRUE(term().wait_until([&] {
-      return term().cursor_position() ==
-             std::make_pair(f.column, f.row_25 + shift);
-    })) << "answer "
-        << i + 1 << " at " << term().cursor_position().first << ","
+    ASSERT_TRUE(cursor_at(f.column, f.row_25 + shift))
+        << "answer " << i + 1 << " at " << term().cursor_position().first << ","
         << term().cursor_position().second;
     type(f.typed);
     if (*f.typed) {
@@ -117,6 +125,8 @@ TEST_P(FormgenJourney, FillsInTheFormAndWritesItsVariant) {
   ASSERT_TRUE(wait_text_at(fifty ? 27 : 26, prompt_row,
                            "Hit [RETURN] to Continue", tmux_wait * 2))
       << term().screen_text();
+  // The reply is read on the row below the prompt.
+  EXPECT_TRUE(cursor_at(1, prompt_row + 1));
   EXPECT_EQ(read_file("QOR_REQ.FRM"), full);
   {
     const pane_screen s = screen();
@@ -139,5 +149,29 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FormgenJourney, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& p) {
                            return p.param ? "Rows50" : "Rows25";
                          });
+
+// Ctrl-C in the middle of an answer: the program ends at once, and the
+// file holds every line written before it, no more.
+TEST_F(FormgenE2E, CtrlCWhileAnAnswerIsTypedKeepsTheLinesWritten) {
+  start(formgen_path);
+  ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi? (Y/N)"))
+      << term().screen_text();
+  type("n");
+  keys({"Enter"});
+  ASSERT_TRUE(cursor_at(19, 2));
+  type("Dusk Arcade");
+  keys({"Enter"});
+  ASSERT_TRUE(cursor_at(20, 3));
+  type("WW");
+  ASSERT_TRUE(cursor_at(22, 3));
+  keys({"C-c"});
+  expect_restored(255, "^C");
+  EXPECT_EQ(read_file("QOR_REQ.FRM"),
+            "/\\------------------------/\\\r\n"
+            "   QOR ANSI REQUEST FORM     \r\n"
+            "\\/------------------------\\/\r\n"
+            " \r\n"
+            "System Name            : Dusk Arcade\r\n");
+}
 
 }  // namespace

@@ -339,24 +339,22 @@ TEST_F(ProgramE2E, FormTakesTypedAndPastedTextAsCodePage437) {
 
 namespace {
 
-// Names carrying control bytes: listed as glyphs, and when one is the
-// fatal stop's place, printed as glyphs on the user's screen too.
-TEST_F(Hostile, NamesWithControlBytesStayGlyphs) {
+// Names carrying control bytes are no PC file names: they are not listed,
+// so drawing the list can neither ring nor move anything, and nothing of
+// them reaches the terminal.
+TEST_F(Hostile, NamesWithControlBytesAreNotListed) {
   write_file("AF\x1b]2;T\a.QOR", hidden_description + "TITLED");
   std::filesystem::create_directory(path("AF\x1b[?47l.QOR"));
+  write_file("AF\r\nCRLF.QOR", hidden_description + "LINES");
   to_menu();
   open_artist_files();
-  ASSERT_TRUE(wait_text_at(44, 11, "AF\u2190[?47l.QOR"))
-      << term().screen_text();
-  // Written as text, the bell rings and takes no cell.
-  EXPECT_EQ(screen().text(44, 12, 11), "AF\u2190]2;T.QOR");
+  ASSERT_TRUE(wait_text_at(44, 12, "AF-CITY.QOR")) << term().screen_text();
+  const pane_screen s = screen();
+  EXPECT_EQ(s.text(44, 13, 10), "AF-SUN.QOR");
+  EXPECT_FALSE(s.contains("AF\u2190")) << term().screen_text();
+  EXPECT_FALSE(s.contains("CRLF")) << term().screen_text();
   expect_modes_untouched(true);
-  keys({"Down", "Enter"});
-  ASSERT_TRUE(wait_text_at(1, 2, "TITLED")) << term().screen_text();
-  keys({"Space"});
-  ASSERT_TRUE(wait_attr_at(44, 12, 0x7F));
-  keys({"Up", "Enter"});
-  expect_restored(5, "Runtime error 5 at open AF\u2190[?47l.QOR.");
+  quit();
 }
 
 }  // namespace

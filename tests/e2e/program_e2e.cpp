@@ -63,15 +63,18 @@ void ProgramE2E::start(const std::string& program, const run_options& o) {
     prefix = "setpriv --reuid=" + std::to_string(nobody_id) +
              " --regid=" + std::to_string(nobody_id) + " --clear-groups " +
              prefix;
+  std::string arguments;
+  for (const std::string& a : o.arguments) arguments += " " + shell_quote(a);
   const std::string go = shell_quote(scratch("go"));
   const std::string before = shell_quote(scratch("before"));
   const std::string script =
       "while [ ! -e " + go + " ]; do sleep 0.02; done; cd " +
-      shell_quote(work) + " || exit 99; printf 'before-marker\\n'; stty -g > " +
-      before + "; sh -c 'echo $$ > \"$0\"; exec \"$@\"' " +
-      shell_quote(scratch("pid")) + " " + prefix + shell_quote(program) +
-      "; s=$?; echo $s > " + shell_quote(scratch("status")) +
-      "; echo \"status=$s\"; stty -g > " + shell_quote(scratch("after")) +
+      shell_quote(o.folder.empty() ? work : o.folder) +
+      " || exit 99; printf 'before-marker\\n'; stty -g > " + before +
+      "; sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + shell_quote(scratch("pid")) +
+      " " + prefix + shell_quote(program) + arguments + "; s=$?; echo $s > " +
+      shell_quote(scratch("status")) + "; echo \"status=$s\"; stty -g > " +
+      shell_quote(scratch("after")) +
       "; stty -icanon -echo min 0 time 3; head -c 256 > " +
       shell_quote(scratch("stray")) + "; stty \"$(cat " + before +
       ")\"; echo after-marker; exec sleep 600";

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pane_screen.h"
 #include "tmux_session.h"
@@ -29,6 +30,10 @@ struct run_options {
   bool unprivileged = false;
   // Put before the program on its command line (strace and the like).
   std::string prefix;
+  // After the program on its command line.
+  std::vector<std::string> arguments;
+  // Where the program starts; empty: the pack copy.
+  std::string folder;
 };
 
 class ProgramE2E : public testing::Test {

@@ -1,7 +1,7 @@
 // Terminals of other sizes than the programs' 80 columns by 25 or 50 rows:
-// too small, a clear notice on the last row and what fits above it, never
-// garbage; grown back, everything redrawn; larger, the screen at the top
-// left and the rest blank.
+// too small, a notice of what to do in the middle of the last row and what
+// fits above it, never garbage; grown back, everything redrawn; larger, the
+// screen at the top left and the rest blank.
 #include <string>
 
 #include "program_e2e.h"
@@ -10,9 +10,10 @@ namespace {
 
 struct size_case {
   const char* name;
-  bool form;          // formgen in 50 rows, else qorview
-  bool fifty;         // qorview configured for 50 rows
-  int columns, rows;  // the terminal, too small
+  bool form;           // formgen in 50 rows, else qorview
+  bool fifty;          // qorview configured for 50 rows
+  int columns, rows;   // the terminal, too small
+  const char* notice;  // the last row
 };
 
 class SmallTerminal : public ProgramE2E,
@@ -26,10 +27,7 @@ TEST_P(SmallTerminal, ShowsANoticeAndRedrawsWhenGrown) {
   o.columns = c.columns;
   o.rows = c.rows;
   start(c.form ? formgen_path : qorview_path, o);
-  const std::string notice =
-      std::string("Terminal too small: 80x" + std::to_string(needed) +
-                  " needed")
-          .substr(0, static_cast<std::size_t>(c.columns));
+  const std::string notice = c.notice;
   if (c.form) {
     ASSERT_TRUE(wait_text("Can you display 50 line ANSi?"));
     type("y");
@@ -55,7 +53,7 @@ TEST_P(SmallTerminal, ShowsANoticeAndRedrawsWhenGrown) {
                   : s.text(36, needed - 1, 8) == "Press F1";
   })) << term().screen_text();
   const pane_screen full = settled_screen(std::chrono::milliseconds(300));
-  EXPECT_FALSE(full.contains("too small"));
+  EXPECT_FALSE(full.contains("Enlarge"));
   if (!c.form) {
     EXPECT_EQ(full.text(80, needed, 1), "\u2588");
     EXPECT_EQ(full.text(1, needed - 3, 80), repeat("\u2584", 80));
@@ -83,11 +81,22 @@ TEST_P(SmallTerminal, ShowsANoticeAndRedrawsWhenGrown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SmallTerminal,
-    testing::Values(size_case{"Viewer80x24", false, false, 80, 24},
-                    size_case{"Viewer60x20", false, false, 60, 20},
-                    size_case{"Viewer50RowsIn80x25", false, true, 80, 25},
-                    size_case{"Viewer50RowsIn80x24", false, true, 80, 24},
-                    size_case{"Form50RowsIn80x25", true, false, 80, 25}),
+    testing::Values(
+        size_case{"Viewer80x24", false, false, 80, 24,
+                  " Terminal is 80x24; qorview needs 80x25. Enlarge the window "
+                  "(or use --window)."},
+        size_case{"Viewer60x20", false, false, 60, 20,
+                  "Terminal is 60x20; qorview needs 80x25. Enlarge the "
+                  "window."},
+        size_case{"Viewer50RowsIn80x25", false, true, 80, 25,
+                  " Terminal is 80x25; qorview needs 80x50. Enlarge the window "
+                  "(or use --window)."},
+        size_case{"Viewer50RowsIn80x24", false, true, 80, 24,
+                  " Terminal is 80x24; qorview needs 80x50. Enlarge the window "
+                  "(or use --window)."},
+        size_case{"Form50RowsIn80x25", true, false, 80, 25,
+                  " Terminal is 80x25; formgen needs 80x50. Enlarge the window "
+                  "(or use --window)."}),
     [](const testing::TestParamInfo<size_case>& p) {
       return std::string(p.param.name);
     });
@@ -103,13 +112,15 @@ TEST_F(ProgramE2E, RowToggleInA25RowTerminal) {
   ASSERT_TRUE(wait_attr_at(31, 12, 0x7F));
   keys({"Enter"});
   ASSERT_TRUE(wait_screen([](const pane_screen& s) {
-    return s.row_text(25) == "Terminal too small: 80x50 needed";
+    return s.row_text(25) ==
+           " Terminal is 80x25; qorview needs 80x50. Enlarge the window (or "
+           "use --window).";
   })) << term().screen_text();
   // Nothing of the 25-row screen is left below the bar.
   EXPECT_TRUE(screen().blank(1, 5, 80, 20)) << term().screen_text();
   keys({"Enter"});
   ASSERT_TRUE(wait_text_at(36, 24, "Press F1")) << term().screen_text();
-  EXPECT_FALSE(screen().contains("too small"));
+  EXPECT_FALSE(screen().contains("Enlarge"));
   ASSERT_TRUE(wait_attr_at(31, 12, 0x7F));
   EXPECT_EQ(screen().text(80, 25, 1), "\u2588");
   escape();
@@ -146,11 +157,12 @@ TEST_F(ProgramE2E, LargerTerminalShowsTheScreenTopLeft) {
   expect_rest_blank(50);
   term().resize(70, 30);
   ASSERT_TRUE(wait_screen([](const pane_screen& s) {
-    return s.row_text(30) == "Terminal too small: 80x50 needed";
+    return s.row_text(30) ==
+           "     Terminal is 70x30; qorview needs 80x50. Enlarge the window.";
   })) << term().screen_text();
   term().resize(132, 60);
   ASSERT_TRUE(wait_screen([](const pane_screen& s) {
-    return s.text(36, 49, 8) == "Press F1" && !s.contains("too small");
+    return s.text(36, 49, 8) == "Press F1" && !s.contains("Enlarge");
   })) << term().screen_text();
   expect_rest_blank(50);
   ASSERT_TRUE(wait_attr_at(31, 25, 0x7F));

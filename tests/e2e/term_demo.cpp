@@ -6,7 +6,7 @@
 //   MODE normal: q ends it (status 0); fatal: q is a fatal I/O stop;
 //   break: only Ctrl-C ends it; crash: q aborts.
 //   Keys: p turns colour register 1 red, h shows or hides the cursor,
-//   5 switches to 50 rows.
+//   5 switches to 50 rows, d waits a minute (WAITING on row 6 meanwhile).
 #include <unistd.h>
 
 #include <cstdio>
@@ -77,6 +77,13 @@ void entry() {
     if (k == '5') {
       set_text_mode(50);
       draw();
+    }
+    if (k == 'd') {
+      const int x = cursor_column(), y = cursor_row();
+      move_cursor(1, 6);
+      write_text("WAITING");
+      move_cursor(x, y);
+      delay_millis(60000);
     }
     if (k != 'q' || mode == "break") continue;
     if (mode == "fatal")

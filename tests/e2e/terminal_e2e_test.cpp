@@ -160,6 +160,17 @@ TEST_F(TerminalE2E, CtrlCEndsWithCaretCAndStatus255) {
       << screen;
 }
 
+// A Ctrl-C during a delay (a fade's step, a pause) ends the program at
+// once, not when the delay is over.
+TEST_F(TerminalE2E, CtrlCEndsADelayAtOnce) {
+  tmux_session t(wrapped("normal"));
+  ASSERT_TRUE(t.wait_for_text("READY"));
+  t.send_keys({"d"});
+  ASSERT_TRUE(t.wait_for_text("WAITING"));
+  t.send_keys({"C-c"});
+  expect_restored(t, 255);  // well within the minute's delay
+}
+
 TEST_F(TerminalE2E, FatalStopPrintsTheRuntimeErrorOnTheNormalScreen) {
   tmux_session t(wrapped("fatal"));
   ASSERT_TRUE(t.wait_for_text("READY"));
@@ -256,13 +267,13 @@ TEST_F(TerminalE2E, TooSmallTerminalShowsWhatFitsAndTheSizeNeeded) {
   o.rows = 20;
   tmux_session t(wrapped("normal"), o);
   ASSERT_TRUE(t.wait_for_text("READY"));
-  EXPECT_EQ(t.row(20), "Terminal too small: 80x25 needed");
+  EXPECT_EQ(t.row(20), "           Enlarge the window to 80x25 (is 60x20)");
   EXPECT_EQ(t.row(1), "QOR TERMINAL TEST normal");
   EXPECT_EQ(t.row(19), "");
 
   t.resize(80, 25);
   ASSERT_TRUE(t.wait_for_text("LAST ROW 25")) << t.screen_text();
-  EXPECT_EQ(t.screen_text().find("too small"), std::string::npos);
+  EXPECT_EQ(t.screen_text().find("Enlarge"), std::string::npos);
   EXPECT_EQ(t.row(4), "READY");
 
   t.resize(100, 30);

@@ -117,12 +117,14 @@ std::string difference(const emulated_terminal& t, const console_state& m,
       }
     }
   if (small && rows > 0) {
-    const std::string notice =
-        "Terminal too small: 80x" + std::to_string(m.rows) + " needed";
+    // The notice alone on the last row, in its middle.
+    char notice[max_size_notice];
+    const std::size_t n =
+        size_notice(notice, columns, "the program", columns, rows, m.rows);
+    std::string wanted(static_cast<std::size_t>(columns), ' ');
+    wanted.replace((static_cast<std::size_t>(columns) - n) / 2, n, notice, n);
     const std::string last = t.row_text(rows - 1, columns);
-    if (last.compare(0, std::min<std::size_t>(notice.size(), columns), notice,
-                     0, std::min<std::size_t>(notice.size(), columns)))
-      return "notice: " + last;
+    if (last != wanted) return "notice: " + last;
   }
   const bool hidden = (m.cursor_shape >> 4) > (m.cursor_shape & 15) ||
                       m.cur_x > shown_columns || m.cur_y > shown_rows;

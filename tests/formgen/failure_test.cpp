@@ -11,7 +11,10 @@
 #include "form_screen_25.h"
 #include "form_screen_50.h"
 #include "formgen/form_file.h"
+#include "formgen/formgen.h"
 #include "formgen_support.h"
+#include "support/cells.h"
+#include "support/scenario.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,11 +40,11 @@ TEST(Failure, FileThatCannotBeCreatedStopsBeforeTheFirstAnswer) {
     temp_dir dir;
     fs::create_directory(form_file_name);
     reset_console();
-    watched_host w(run_keys(rows_50 ? 'y' : 'n', numbered()));
-    EXPECT_EQ(w.run(), 5);
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', numbered())});
+    EXPECT_EQ(sc.run(formgen_entry), 5);
     EXPECT_EQ(exit_message(), "Runtime error 5 at create QOR_REQ.FRM.");
     // Only the question's two keys were read.
-    EXPECT_EQ(w.reads.size(), 2u);
+    EXPECT_EQ(sc.reads.size(), 2u);
     // The form stays on screen, in its mode.
     EXPECT_EQ(screen_rows(), rows_50 ? 50 : 25);
     EXPECT_EQ(rows_50 ? std::memcmp(cell_buffer, form_screen_50, 8000)
@@ -51,15 +54,15 @@ TEST(Failure, FileThatCannotBeCreatedStopsBeforeTheFirstAnswer) {
   }
 }
 
-TEST(Failure, FullDiskIsError101) {
+TEST(Failure, ADeviceInItsPlaceIsRefusedOnCreate) {
   for (bool rows_50 : {true, false}) {
     temp_dir dir;
     fs::create_symlink("/dev/full", form_file_name);
     reset_console();
-    watched_host w(run_keys(rows_50 ? 'y' : 'n', numbered()));
-    EXPECT_EQ(w.run(), 101);
-    EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
-    EXPECT_EQ(w.reads.size(), 2u);
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', numbered())});
+    EXPECT_EQ(sc.run(formgen_entry), 5);
+    EXPECT_EQ(exit_message(), "Runtime error 5 at create QOR_REQ.FRM.");
+    EXPECT_EQ(sc.reads.size(), 2u);
     EXPECT_EQ(screen_rows(), rows_50 ? 50 : 25);
   }
 }
@@ -93,11 +96,11 @@ TEST(Failure, DiskFullAtAnAnswerKeepsTheLinesBeforeIt) {
       const std::string whole = expected_file(rows_50, answers);
       const std::string kept = first_lines(whole, lines_fitting);
       reset_console();
-      watched_host w(run_keys(rows_50 ? 'y' : 'n', answers));
+      scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', answers)});
       int status;
       {
         file_size_limit limit(kept.size());
-        status = w.run();
+        status = sc.run(formgen_entry);
       }
       EXPECT_EQ(status, 101) << rows_50 << " " << lines_fitting;
       EXPECT_EQ(exit_message(), "Runtime error 101 at write QOR_REQ.FRM.");
@@ -108,61 +111,56 @@ TEST(Failure, DiskFullAtAnAnswerKeepsTheLinesBeforeIt) {
   }
 }
 
-struct break_at {
-  int read;
-  watched_host* w;
-};
-
 TEST(Failure, CtrlBreakWhileAnAnswerIsTypedKeepsTheLinesWritten) {
   for (bool rows_50 : {true, false}) {
     temp_dir dir;
     const answer_list answers = numbered();
     reset_console();
-    watched_host w(run_keys(rows_50 ? 'y' : 'n', answers));
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', answers)});
     // In the middle of the fourth answer: fields 1-3 are in the file.
-    int read = 2;
-    for (int i = 0; i < 3; ++i) read += static_cast<int>(answers[i].size()) + 1;
-    const int break_read = read + 3;
-    w.at_read = [&](int index) {
+    std::size_t read = 2;
+    for (int i = 0; i < 3; ++i) read += answers[i].size() + 1;
+    const std::size_t break_read = read + 3;
+    sc.at_read = [&](std::size_t index) {
       if (index == break_read) request_break();
     };
-    EXPECT_EQ(w.run(), 255);
+    EXPECT_EQ(sc.run(formgen_entry), 255);
     EXPECT_EQ(exit_message(), "^C");
-    EXPECT_EQ(w.reads.size(), static_cast<std::size_t>(break_read + 1));
+    EXPECT_EQ(sc.reads.size(), break_read + 1);
     const std::string whole = expected_file(rows_50, answers);
     EXPECT_EQ(temp_dir::read(form_file_name),
               first_lines(whole, (rows_50 ? 5 : 4) + 3));
     // What was typed of the fourth answer before the break is on screen.
     const int row = 4 + (rows_50 ? 22 : 0);
-    EXPECT_EQ(screen_text(row, 13, 15), "ans");
+    EXPECT_EQ(text_at(13, row, 3), "ans");
   }
 }
 
 TEST(Failure, ANewRunAfterAStoppedOneStartsAfresh) {
   temp_dir dir;
   reset_console();
-  watched_host broken(run_keys('y', numbered()));
-  broken.at_read = [](int index) {
+  scenario broken(typed_ahead{run_keys('y', numbered())});
+  broken.at_read = [](std::size_t index) {
     if (index == 5) request_break();
   };
-  EXPECT_EQ(broken.run(), 255);
+  EXPECT_EQ(broken.run(formgen_entry), 255);
   reset_console();
   answer_list answers;
   answers[0] = "Second";
-  watched_host w(run_keys('n', answers));
-  EXPECT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{run_keys('n', answers)});
+  EXPECT_EQ(sc.run(formgen_entry), 0);
   EXPECT_EQ(exit_message(), "");
   EXPECT_EQ(temp_dir::read(form_file_name), expected_file(false, answers));
   // The stopped run's last line was "y"; nothing recalls it in a new run.
   reset_console();
-  watched_host stopped(run_keys('y', numbered()));
-  stopped.at_read = [](int index) {
+  scenario stopped(typed_ahead{run_keys('y', numbered())});
+  stopped.at_read = [](std::size_t index) {
     if (index == 5) request_break();
   };
-  EXPECT_EQ(stopped.run(), 255);
+  EXPECT_EQ(stopped.run(formgen_entry), 255);
   reset_console();
-  watched_host recall("\x06n\r" + std::string(14, '\r'));
-  EXPECT_EQ(recall.run(), 0);
+  scenario recall(typed_ahead{"\x06n\r" + std::string(14, '\r')});
+  EXPECT_EQ(recall.run(formgen_entry), 0);
   EXPECT_EQ(temp_dir::read(form_file_name), expected_file(false, {}));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 #include "form_screen_25.h"
 #include "form_screen_50.h"
 #include "formgen/form_file.h"
+#include "formgen/formgen.h"
 #include "formgen_support.h"
 #include "question_screen.h"
+#include "support/cells.h"
+#include "support/scenario.h"
+#include "support/screen_expect.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -23,20 +28,27 @@ using namespace std::literals;
 
 answer_list empty_answers() { return {}; }
 
-// Screens as they stood at each key read.
-struct screens_at_reads {
-  std::vector<std::vector<uint8_t>> at;
-  void hook(watched_host& w) {
-    w.at_read = [this](int) {
-      at.emplace_back(cell_buffer, cell_buffer + 8000);
-    };
-  }
-};
-
-bool same_cells(const std::vector<uint8_t>& screen, const uint8_t* image,
+bool same_cells(const screen_copy& screen, const uint8_t* image,
                 std::size_t size) {
-  return std::memcmp(screen.data(), image, size) == 0;
+  return std::memcmp(screen.cells.data(), image, size) == 0;
 }
+
+// Whether the screen holds the image (its rows of 80 cells) in every cell
+// but the count cells from (column, row) on, which the test checks itself.
+bool same_cells_but(const screen_copy& screen, const uint8_t* image,
+                    std::size_t size, int column, int row, int count) {
+  const screen_view want{image};
+  for (int y = 1; y <= static_cast<int>(size / 160); ++y)
+    for (int x = 1; x <= 80; ++x) {
+      if (y == row && x >= column && x < column + count) continue;
+      if (screen.char_at(x, y) != want.char_at(x, y) ||
+          screen.attr_at(x, y) != want.attr_at(x, y))
+        return false;
+    }
+  return true;
+}
+
+const std::map<char, uint8_t> grey = {{'g', 0x07}};
 
 // --- The question -------------------------------------------------------
 
@@ -70,7 +82,7 @@ TEST_P(Question, PicksTheLayoutFromTheFirstCharacter) {
   const question_case& c = GetParam();
   const std::string keys(c.keys);
   // Empty answers and the closing Enter.
-  watched_host w(keys + std::string(14, '\r'));
+  scenario sc(typed_ahead{keys + std::string(14, '\r')});
   std::vector<int> line_starts;  // read indexes where a question line begins
   int index = 0;
   int begun = 0;
@@ -82,17 +94,17 @@ TEST_P(Question, PicksTheLayoutFromTheFirstCharacter) {
     ++index;
   }
   ASSERT_EQ(begun, c.attempts);
-  ASSERT_EQ(w.run(), 0);
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   for (int start : line_starts) {
-    EXPECT_EQ(w.reads[start].column, 36) << start;
-    EXPECT_EQ(w.reads[start].row, 10) << start;
+    EXPECT_EQ(sc.reads[start].cursor_x, 36) << start;
+    EXPECT_EQ(sc.reads[start].cursor_y, 10) << start;
   }
   EXPECT_EQ(temp_dir::read(form_file_name),
             expected_file(c.rows_50, empty_answers()));
   // The first answer is read where the chosen layout puts it.
-  const key_read& first = w.reads[keys.size()];
+  const key_read_record& first = sc.reads[keys.size()];
   EXPECT_EQ(first.rows, c.rows_50 ? 50 : 25);
-  EXPECT_EQ(first.row, c.rows_50 ? 24 : 2);
+  EXPECT_EQ(first.cursor_y, c.rows_50 ? 24 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Question, testing::ValuesIn(question_cases),
@@ -103,48 +115,46 @@ INSTANTIATE_TEST_SUITE_P(Lines, Question, testing::ValuesIn(question_cases),
 TEST(QuestionScreen, ARetryKeepsWhatWasTypedAndDoesNotRedraw) {
   temp_dir dir;
   reset_console();
-  watched_host w("abc\r \rn\r" + std::string(14, '\r'));
-  screens_at_reads s;
-  s.hook(w);
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{"abc\r \rn\r" + std::string(14, '\r')});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   // Read 0: the question image, the cursor in the answer cell.
-  EXPECT_TRUE(same_cells(s.at[0], question_screen, question_screen_size));
-  EXPECT_EQ(w.reads[0].column, 36);
-  EXPECT_EQ(w.reads[0].row, 10);
+  EXPECT_TRUE(
+      same_cells(sc.reads[0].screen, question_screen, question_screen_size));
+  EXPECT_EQ(sc.reads[0].cursor_x, 36);
+  EXPECT_EQ(sc.reads[0].cursor_y, 10);
   // Read 4 starts the second attempt: "abc" still over the cell and the
   // frame beside it, the cursor back in the cell.
-  EXPECT_EQ(w.reads[4].column, 36);
-  EXPECT_EQ(w.reads[4].row, 10);
-  const auto& at4 = s.at[4];
-  EXPECT_EQ(at4[(9 * 80 + 35) * 2], 'a');
-  EXPECT_EQ(at4[(9 * 80 + 36) * 2], 'b');
-  EXPECT_EQ(at4[(9 * 80 + 37) * 2], 'c');
+  EXPECT_EQ(sc.reads[4].cursor_x, 36);
+  EXPECT_EQ(sc.reads[4].cursor_y, 10);
+  const screen_copy& at4 = sc.reads[4].screen;
+  EXPECT_TRUE(shows(at4, {.column = 36,
+                          .row = 10,
+                          .glyphs = {"abc"},
+                          .attrs = {"ggg"},
+                          .keys = grey}));
   // Everything else is the image as it was.
-  std::vector<uint8_t> expected(question_screen,
-                                question_screen + question_screen_size);
-  expected[(9 * 80 + 35) * 2] = 'a';
-  expected[(9 * 80 + 36) * 2] = 'b';
-  expected[(9 * 80 + 37) * 2] = 'c';
-  for (int i : {35, 36, 37}) expected[(9 * 80 + i) * 2 + 1] = 0x07;
-  EXPECT_TRUE(same_cells(at4, expected.data(), expected.size()));
+  EXPECT_TRUE(
+      same_cells_but(at4, question_screen, question_screen_size, 36, 10, 3));
   // The space of the second attempt typed over the "a".
-  EXPECT_EQ(s.at[5][(9 * 80 + 35) * 2], ' ');
-  EXPECT_EQ(s.at[5][(9 * 80 + 36) * 2], 'b');
+  EXPECT_TRUE(
+      shows(sc.reads[5].screen, {.column = 36, .row = 10, .glyphs = {" bc"}}));
 }
 
 TEST(QuestionScreen, ImageCoversTheTopOfAFiftyRowScreen) {
   temp_dir dir;
   reset_console();
   set_text_mode(50);
-  for (int i = 4000; i < 8000; i += 2) cell_buffer[i] = 'z';
-  watched_host w("n\r");
-  screens_at_reads s;
-  s.hook(w);
-  EXPECT_EQ(w.run(), test_host::keys_exhausted_status);
-  EXPECT_EQ(w.reads[0].rows, 50);
-  EXPECT_TRUE(same_cells(s.at[0], question_screen, question_screen_size));
+  for (int row = 26; row <= 50; ++row)
+    for (int column = 1; column <= 80; ++column) cell_at(column, row)[0] = 'z';
+  scenario sc(typed_ahead{"n\r"});
+  EXPECT_EQ(sc.run(formgen_entry), test_host::keys_exhausted_status);
+  const key_read_record& question = sc.reads[0];
+  EXPECT_EQ(question.rows, 50);
+  EXPECT_TRUE(
+      same_cells(question.screen, question_screen, question_screen_size));
   // Rows 26-50 were cleared before the image went in.
-  for (int i = 4000; i < 8000; i += 2) ASSERT_EQ(s.at[0][i], ' ') << i;
+  for (int row = 26; row <= 50; ++row)
+    EXPECT_EQ(question.screen.text_at(1, row, 80), std::string(80, ' ')) << row;
 }
 
 // --- Answer positions ---------------------------------------------------
@@ -163,15 +173,15 @@ TEST(AnswerPositions, CursorStandsAtEachFieldWhenItsFirstKeyIsRead) {
     reset_console();
     answer_list answers;
     for (int i = 0; i < 13; ++i) answers[i] = std::string(i % 3 + 1, 'k');
-    watched_host w(run_keys(rows_50 ? 'y' : 'n', answers));
-    ASSERT_EQ(w.run(), 0);
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', answers)});
+    ASSERT_EQ(sc.run(formgen_entry), 0);
     int index = 2;
     for (int i = 0; i < 13; ++i) {
       const int row = positions_25[i].row + (rows_50 ? 22 : 0);
-      EXPECT_EQ(w.reads[index].column, positions_25[i].column)
+      EXPECT_EQ(sc.reads[index].cursor_x, positions_25[i].column)
           << rows_50 << " field " << i + 1;
-      EXPECT_EQ(w.reads[index].row, row) << rows_50 << " field " << i + 1;
-      EXPECT_EQ(w.reads[index].rows, rows_50 ? 50 : 25);
+      EXPECT_EQ(sc.reads[index].cursor_y, row) << rows_50 << " field " << i + 1;
+      EXPECT_EQ(sc.reads[index].rows, rows_50 ? 50 : 25);
       index += static_cast<int>(answers[i].size()) + 1;
     }
   }
@@ -184,17 +194,14 @@ TEST(AnswerPositions, TypedAnswersLandOverTheirFields) {
     answer_list answers;
     for (int i = 0; i < 13; ++i)
       answers[i] = std::string(1, static_cast<char>('a' + i)) + "#";
-    watched_host w(run_keys(rows_50 ? 'y' : 'n', answers));
-    screens_at_reads s;
-    s.hook(w);
-    ASSERT_EQ(w.run(), 0);
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', answers)});
+    ASSERT_EQ(sc.run(formgen_entry), 0);
     // At the read of the last answer's Enter, before the closing screen.
-    const auto& screen = s.at[s.at.size() - 2];
+    const screen_copy& screen = sc.reads[sc.reads.size() - 2].screen;
     for (int i = 0; i < 13; ++i) {
       const int row = positions_25[i].row + (rows_50 ? 22 : 0);
-      const int at = ((row - 1) * 80 + positions_25[i].column - 1) * 2;
-      EXPECT_EQ(screen[at], 'a' + i) << rows_50 << " field " << i + 1;
-      EXPECT_EQ(screen[at + 2], '#') << rows_50 << " field " << i + 1;
+      EXPECT_EQ(screen.text_at(positions_25[i].column, row, 2), answers[i])
+          << rows_50 << " field " << i + 1;
     }
   }
 }
@@ -208,10 +215,8 @@ TEST(Answers, TwentyCharactersForRegisteredStoreFifteenAndShowTwenty) {
     answer_list answers;
     answers[2] = "Yes, since 1991 ok!!";
     ASSERT_EQ(answers[2].size(), 20u);
-    watched_host w(run_keys(rows_50 ? 'y' : 'n', answers));
-    screens_at_reads s;
-    s.hook(w);
-    ASSERT_EQ(w.run(), 0);
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', answers)});
+    ASSERT_EQ(sc.run(formgen_entry), 0);
     EXPECT_EQ(form_answers.registered.view(), "Yes, since 1991");
     const std::string f = temp_dir::read(form_file_name);
     const std::string label =
@@ -222,11 +227,8 @@ TEST(Answers, TwentyCharactersForRegisteredStoreFifteenAndShowTwenty) {
     // The read of the next field's first key: all twenty on screen, from
     // column 59 on, running past the frame at column 76.
     const int row = 3 + (rows_50 ? 22 : 0);
-    const auto& screen = s.at[2 + 1 + 1 + 20 + 1];
-    std::string shown;
-    for (int x = 59; x < 79; ++x)
-      shown.push_back(static_cast<char>(screen[((row - 1) * 80 + x - 1) * 2]));
-    EXPECT_EQ(shown, answers[2]);
+    const screen_copy& screen = sc.reads[2 + 1 + 1 + 20 + 1].screen;
+    EXPECT_EQ(screen.text_at(59, row, 20), answers[2]);
   }
 }
 
@@ -239,18 +241,14 @@ TEST(Answers, KeysWithoutACharacterTypedInsideAnAnswerLeaveNoTrace) {
     typed[9] = "\0\x50\0\x4D"s;
     answer_list stored;
     stored[0] = "Blue Moon";
-    watched_host w(run_keys(rows_50 ? 'y' : 'n', typed));
-    screens_at_reads s;
-    s.hook(w);
-    ASSERT_EQ(w.run(), 0);
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', typed)});
+    ASSERT_EQ(sc.run(formgen_entry), 0);
     EXPECT_EQ(temp_dir::read(form_file_name), expected_file(rows_50, stored));
     // At the next answer's first read the field shows only the characters.
-    const auto& screen = s.at[2 + typed[0].size() + 1];
-    const int row = rows_50 ? 24 : 2;
-    std::string shown;
-    for (int x = 19; x < 19 + 10; ++x)
-      shown.push_back(static_cast<char>(screen[((row - 1) * 80 + x - 1) * 2]));
-    EXPECT_EQ(shown, "Blue Moon\xF9");
+    const screen_copy& screen = sc.reads[2 + typed[0].size() + 1].screen;
+    EXPECT_TRUE(shows(
+        screen,
+        {.column = 19, .row = rows_50 ? 24 : 2, .glyphs = {"Blue Moon∙"}}));
   }
 }
 
@@ -261,24 +259,16 @@ TEST(Answers, EchoUsesTheStartAttributeAndNothingChangesIt) {
   text_attr = 0x1E;
   answer_list answers;
   answers[0] = "Grey Lantern";
-  watched_host w(run_keys('n', answers));
-  screens_at_reads s;
-  s.hook(w);
-  uint8_t attr_at_reads = 0x1E;
-  w.at_read = [&](int) {
-    if (text_attr != 0x1E) attr_at_reads = text_attr;
-    s.at.emplace_back(cell_buffer, cell_buffer + 8000);
-  };
-  ASSERT_EQ(w.run(), 0);
-  EXPECT_EQ(attr_at_reads, 0x1E);
-  const auto& screen = s.at[2 + 12 + 1];
-  for (int x = 19; x < 19 + 12; ++x)
-    EXPECT_EQ(screen[((2 - 1) * 80 + x - 1) * 2 + 1], 0x1E) << x;
+  scenario sc(typed_ahead{run_keys('n', answers)});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
+  for (const key_read_record& r : sc.reads) EXPECT_EQ(r.text_attr, 0x1E);
+  EXPECT_TRUE(shows(sc.reads[2 + 12 + 1].screen, {.column = 19,
+                                                  .row = 2,
+                                                  .glyphs = {"Grey Lantern"},
+                                                  .attrs = {"yyyyyyyyyyyy"},
+                                                  .keys = {{'y', 0x1E}}}));
   // The closing clear is in the same attribute.
-  for (int i = 0; i < 4000; i += 2) {
-    ASSERT_EQ(cell_buffer[i], ' ');
-    ASSERT_EQ(cell_buffer[i + 1], 0x1E);
-  }
+  EXPECT_TRUE(rows_blank(1, 25, 0x1E));
 }
 
 // --- The closing screens ------------------------------------------------
@@ -290,34 +280,33 @@ TEST(Closing, FiftyRowPromptOnRow48ReplyOnRow49AndTheEndState) {
   std::string keys = run_keys('y', answers);
   keys.pop_back();
   keys += "whatever\r";
-  watched_host w(keys);
-  screens_at_reads s;
-  s.hook(w);
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{keys});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   const int first_closing = 2 + 13;
-  EXPECT_EQ(w.reads[first_closing].column, 1);
-  EXPECT_EQ(w.reads[first_closing].row, 49);
-  EXPECT_EQ(w.reads[first_closing].rows, 50);
-  std::vector<uint8_t> expected(closing_screen_50,
-                                closing_screen_50 + closing_screen_50_size);
-  const std::string prompt = "Hit [RETURN] to Continue";
-  for (std::size_t i = 0; i < prompt.size(); ++i) {
-    expected[((48 - 1) * 80 + 26 + i) * 2] = static_cast<uint8_t>(prompt[i]);
-    expected[((48 - 1) * 80 + 26 + i) * 2 + 1] = 0x07;
-  }
-  EXPECT_TRUE(same_cells(s.at[first_closing], expected.data(), 8000));
+  EXPECT_EQ(sc.reads[first_closing].cursor_x, 1);
+  EXPECT_EQ(sc.reads[first_closing].cursor_y, 49);
+  EXPECT_EQ(sc.reads[first_closing].rows, 50);
+  // The closing image with the prompt at (27, 48).
+  const screen_copy& closing = sc.reads[first_closing].screen;
+  EXPECT_TRUE(shows(closing, {.column = 27,
+                              .row = 48,
+                              .glyphs = {"Hit [RETURN] to Continue"},
+                              .attrs = {std::string(24, 'g')},
+                              .keys = grey}));
+  EXPECT_TRUE(same_cells_but(closing, closing_screen_50, closing_screen_50_size,
+                             27, 48, 24));
   // The reply echoes on row 49.
-  const auto& last = s.at.back();
-  EXPECT_EQ(std::memcmp(&last[(48 * 80) * 2], "w\x07h\x07", 4), 0);
+  EXPECT_TRUE(shows(sc.reads.back().screen, {.column = 1,
+                                             .row = 49,
+                                             .glyphs = {"wh"},
+                                             .attrs = {"gg"},
+                                             .keys = grey}));
   // The end: 80x25, the standard palette, a cleared screen.
   EXPECT_EQ(screen_rows(), 25);
   uint8_t standard[256][3];
   load_standard_palette(standard);
   EXPECT_EQ(std::memcmp(console.palette, standard, sizeof standard), 0);
-  for (int i = 0; i < 8000; i += 2) {
-    ASSERT_EQ(cell_buffer[i], ' ') << i;
-    ASSERT_EQ(cell_buffer[i + 1], 0x07) << i;
-  }
+  EXPECT_TRUE(rows_blank(1, 50, 0x07));
   EXPECT_EQ(cursor_column(), 1);
   EXPECT_EQ(cursor_row(), 1);
 }
@@ -328,24 +317,24 @@ TEST(Closing, TwentyFiveRowPromptOnRow23ReplyOnRow24AndTheEndState) {
   std::string keys = run_keys('n', empty_answers());
   keys.pop_back();
   keys += "ok\r";
-  watched_host w(keys);
-  screens_at_reads s;
-  s.hook(w);
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{keys});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   const int first_closing = 2 + 13;
-  EXPECT_EQ(w.reads[first_closing].column, 1);
-  EXPECT_EQ(w.reads[first_closing].row, 24);
-  std::vector<uint8_t> expected(closing_screen_25,
-                                closing_screen_25 + closing_screen_25_size);
-  const std::string prompt = "Hit [RETURN] to Continue";
-  for (std::size_t i = 0; i < prompt.size(); ++i) {
-    expected[((23 - 1) * 80 + 25 + i) * 2] = static_cast<uint8_t>(prompt[i]);
-    expected[((23 - 1) * 80 + 25 + i) * 2 + 1] = 0x07;
-  }
-  EXPECT_TRUE(same_cells(s.at[first_closing], expected.data(), 4000));
-  EXPECT_EQ(s.at.back()[(23 * 80) * 2], 'o');
+  EXPECT_EQ(sc.reads[first_closing].cursor_x, 1);
+  EXPECT_EQ(sc.reads[first_closing].cursor_y, 24);
+  // The closing image with the prompt at (26, 23).
+  const screen_copy& closing = sc.reads[first_closing].screen;
+  EXPECT_TRUE(shows(closing, {.column = 26,
+                              .row = 23,
+                              .glyphs = {"Hit [RETURN] to Continue"},
+                              .attrs = {std::string(24, 'g')},
+                              .keys = grey}));
+  EXPECT_TRUE(same_cells_but(closing, closing_screen_25, closing_screen_25_size,
+                             26, 23, 24));
+  EXPECT_EQ(sc.reads.back().screen.char_at(1, 24), 'o');
   EXPECT_EQ(screen_rows(), 25);
-  for (int i = 0; i < 4000; i += 2) ASSERT_EQ(cell_buffer[i], ' ') << i;
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(text_at(1, row, 80), std::string(80, ' ')) << row;
 }
 
 TEST(Closing, TwentyFiveRowEndKeepsAFiftyRowMode) {
@@ -353,24 +342,23 @@ TEST(Closing, TwentyFiveRowEndKeepsAFiftyRowMode) {
   temp_dir dir;
   reset_console();
   set_text_mode(50);
-  watched_host w(run_keys('n', empty_answers()));
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{run_keys('n', empty_answers())});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   EXPECT_EQ(screen_rows(), 25);
-  EXPECT_EQ(w.reads[2].rows, 25);
-  EXPECT_EQ(w.reads[0].rows, 50);
+  EXPECT_EQ(sc.reads[2].rows, 25);
+  EXPECT_EQ(sc.reads[0].rows, 50);
 }
 
 TEST(Closing, TheFormIsOnScreenWhileAnswersAreTyped) {
   for (bool rows_50 : {true, false}) {
     temp_dir dir;
     reset_console();
-    watched_host w(run_keys(rows_50 ? 'y' : 'n', empty_answers()));
-    screens_at_reads s;
-    s.hook(w);
-    ASSERT_EQ(w.run(), 0);
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', empty_answers())});
+    ASSERT_EQ(sc.run(formgen_entry), 0);
+    const screen_copy& form = sc.reads[2].screen;
     EXPECT_TRUE(rows_50
-                    ? same_cells(s.at[2], form_screen_50, form_screen_50_size)
-                    : same_cells(s.at[2], form_screen_25, form_screen_25_size));
+                    ? same_cells(form, form_screen_50, form_screen_50_size)
+                    : same_cells(form, form_screen_25, form_screen_25_size));
   }
 }
 
@@ -386,15 +374,9 @@ TEST(Fades, FiftyRowRunFadesInTheFormAndTheClosingAndOutAtTheEnd) {
   // A palette of the program's start that differs from the standard one:
   // the mode switch replaces it before anything is saved.
   write_palette_entry(7, 1, 2, 3);
-  watched_host w(run_keys('y', empty_answers()));
-  std::vector<std::array<uint8_t, 192>> at_reads;
-  w.at_read = [&](int) {
-    std::array<uint8_t, 192> p;
-    std::memcpy(p.data(), console.palette, p.size());
-    at_reads.push_back(p);
-  };
-  ASSERT_EQ(w.run(), 0);
-  const auto& delays = w.host.delays;
+  scenario sc(typed_ahead{run_keys('y', empty_answers())});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
+  const auto& delays = sc.host().delays;
   ASSERT_EQ(delays.size(), 4u * 64);
   for (int k = 0; k < 64; ++k) {
     EXPECT_EQ(delays[k], 30u);
@@ -404,7 +386,7 @@ TEST(Fades, FiftyRowRunFadesInTheFormAndTheClosingAndOutAtTheEnd) {
   }
   uint8_t standard[256][3];
   load_standard_palette(standard);
-  const auto& p = w.host.palette_at_delay;
+  const auto& p = sc.host().palette_at_delay;
   for (int k = 0; k < 64; ++k) {
     for (int reg : {1, 7, 56, 63}) {
       for (int c = 0; c < 3; ++c) {
@@ -421,22 +403,22 @@ TEST(Fades, FiftyRowRunFadesInTheFormAndTheClosingAndOutAtTheEnd) {
   }
   // Answers and the closing prompt are read at full brightness; the
   // question was read in the palette the program found.
-  ASSERT_EQ(at_reads.size(), 2u + 13 + 1);
-  EXPECT_EQ(at_reads[0][7 * 3], 1);
-  for (std::size_t i = 2; i < at_reads.size(); ++i)
-    EXPECT_EQ(std::memcmp(at_reads[i].data(), standard, 192), 0) << i;
+  ASSERT_EQ(sc.reads.size(), 2u + 13 + 1);
+  EXPECT_EQ(sc.reads[0].palette[7 * 3], 1);
+  for (std::size_t i = 2; i < sc.reads.size(); ++i)
+    EXPECT_EQ(std::memcmp(sc.reads[i].palette.data(), standard, 192), 0) << i;
   // The form is on screen before the fade-in starts, and the palette was
   // black while it went in (the fade-out of 0 ms records no delay).
-  EXPECT_EQ(w.host.now_ms, 64u * (30 + 30 + 60 + 100));
+  EXPECT_EQ(sc.host().now_ms, 64u * (30 + 30 + 60 + 100));
 }
 
 TEST(Fades, TwentyFiveRowRunHasNoPaletteOperation) {
   temp_dir dir;
   reset_console();
   write_palette_entry(7, 1, 2, 3);
-  watched_host w(run_keys('n', empty_answers()));
-  ASSERT_EQ(w.run(), 0);
-  EXPECT_TRUE(w.host.delays.empty());
+  scenario sc(typed_ahead{run_keys('n', empty_answers())});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
+  EXPECT_TRUE(sc.host().delays.empty());
   // The mode switch brings the standard registers; nothing dims them.
   uint8_t standard[256][3];
   load_standard_palette(standard);
@@ -448,8 +430,8 @@ TEST(Fades, TwentyFiveRowRunHasNoPaletteOperation) {
 TEST(Fades, ClosingSavesTheFullBrightnessPalette) {
   temp_dir dir;
   reset_console();
-  watched_host w(run_keys('y', empty_answers()));
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{run_keys('y', empty_answers())});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   uint8_t standard[256][3];
   load_standard_palette(standard);
   EXPECT_EQ(std::memcmp(saved_palette, standard, sizeof saved_palette), 0);
@@ -461,10 +443,10 @@ TEST(Exit, ANormalRunEndsWithStatusZeroAndNoMessage) {
   for (char layout : {'y', 'n'}) {
     temp_dir dir;
     reset_console();
-    watched_host w(run_keys(layout, empty_answers()));
-    EXPECT_EQ(w.run(), 0);
+    scenario sc(typed_ahead{run_keys(layout, empty_answers())});
+    EXPECT_EQ(sc.run(formgen_entry), 0);
     EXPECT_EQ(exit_message(), "");
-    EXPECT_EQ(w.host.keys_left(), 0u);
+    EXPECT_EQ(sc.host().keys_left(), 0u);
   }
 }
 

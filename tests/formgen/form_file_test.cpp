@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "formgen/formgen.h"
 #include "formgen_support.h"
+#include "support/scenario.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -61,8 +63,8 @@ class FormFileWhole : public testing::TestWithParam<file_case> {};
 TEST_P(FormFileWhole, FiftyRowVariant) {
   temp_dir dir;
   reset_console();
-  watched_host w(run_keys('y', GetParam().answers));
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{run_keys('y', GetParam().answers)});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   EXPECT_EQ(temp_dir::read(form_file_name),
             expected_file(true, GetParam().answers));
 }
@@ -70,8 +72,8 @@ TEST_P(FormFileWhole, FiftyRowVariant) {
 TEST_P(FormFileWhole, TwentyFiveRowVariant) {
   temp_dir dir;
   reset_console();
-  watched_host w(run_keys('n', GetParam().answers));
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{run_keys('n', GetParam().answers)});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   EXPECT_EQ(temp_dir::read(form_file_name),
             expected_file(false, GetParam().answers));
 }
@@ -95,8 +97,8 @@ TEST(FormFile, SizesOfTheEmptyAndTheFullForm) {
   for (const auto& c : cases) {
     temp_dir dir;
     reset_console();
-    watched_host w(run_keys(c.layout, c.answers));
-    ASSERT_EQ(w.run(), 0);
+    scenario sc(typed_ahead{run_keys(c.layout, c.answers)});
+    ASSERT_EQ(sc.run(formgen_entry), 0);
     EXPECT_EQ(temp_dir::read(form_file_name).size(), c.size) << c.layout;
   }
 }
@@ -104,8 +106,8 @@ TEST(FormFile, SizesOfTheEmptyAndTheFullForm) {
 TEST(FormFile, EmptyFormHasNoEndOfFileMarkAndEndsInALineEnd) {
   temp_dir dir;
   reset_console();
-  watched_host w(run_keys('n', all("")));
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{run_keys('n', all(""))});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   const std::string f = temp_dir::read(form_file_name);
   ASSERT_GE(f.size(), 4u);
   EXPECT_EQ(f.find('\x1A'), std::string::npos);
@@ -124,11 +126,11 @@ TEST(FormFile, ASecondRunLeavesOnlyItsOwnVariant) {
   for (char order : {'y', 'n'}) {
     const char other = order == 'y' ? 'n' : 'y';
     reset_console();
-    watched_host a(run_keys(order, first));
-    ASSERT_EQ(a.run(), 0);
+    scenario a(typed_ahead{run_keys(order, first)});
+    ASSERT_EQ(a.run(formgen_entry), 0);
     reset_console();
-    watched_host b(run_keys(other, second));
-    ASSERT_EQ(b.run(), 0);
+    scenario b(typed_ahead{run_keys(other, second)});
+    ASSERT_EQ(b.run(formgen_entry), 0);
     EXPECT_EQ(temp_dir::read(form_file_name),
               expected_file(other == 'y', second));
   }
@@ -138,8 +140,8 @@ TEST(FormFile, AnExistingFileOfAnyCaseIsReplaced) {
   temp_dir dir;
   temp_dir::write("qor_req.frm", std::string(5000, 'z'));
   reset_console();
-  watched_host w(run_keys('n', numbered()));
-  ASSERT_EQ(w.run(), 0);
+  scenario sc(typed_ahead{run_keys('n', numbered())});
+  ASSERT_EQ(sc.run(formgen_entry), 0);
   EXPECT_EQ(temp_dir::read("qor_req.frm"), expected_file(false, numbered()));
 }
 
@@ -150,24 +152,24 @@ TEST(FormFile, EachLineIsWrittenAsSoonAsItsAnswerIsRead) {
     temp_dir dir;
     reset_console();
     const answer_list answers = numbered();
-    watched_host w(run_keys(layout, answers));
+    scenario sc(typed_ahead{run_keys(layout, answers)});
     const std::string whole = expected_file(layout == 'y', answers);
     const std::size_t header = layout == 'y' ? 5 : 4;
     // Reads 0 and 1 are the question; then each answer's keys.
-    std::vector<int> first_read(13);
-    int index = 2;
+    std::vector<std::size_t> first_read(13);
+    std::size_t index = 2;
     for (int i = 0; i < 13; ++i) {
       first_read[i] = index;
-      index += static_cast<int>(answers[i].size()) + 1;
+      index += answers[i].size() + 1;
     }
-    const int closing_read = index;
+    const std::size_t closing_read = index;
     std::vector<std::string> seen(14);
-    w.at_read = [&](int read) {
+    sc.at_read = [&](std::size_t read) {
       for (int i = 0; i < 13; ++i)
         if (read == first_read[i]) seen[i] = temp_dir::read(form_file_name);
       if (read == closing_read) seen[13] = temp_dir::read(form_file_name);
     };
-    ASSERT_EQ(w.run(), 0);
+    ASSERT_EQ(sc.run(formgen_entry), 0);
     auto first_lines = [&](std::size_t n) {
       std::size_t pos = 0;
       for (std::size_t k = 0; k < n; ++k) pos = whole.find("\r\n", pos) + 2;

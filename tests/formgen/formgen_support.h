@@ -1,45 +1,11 @@
-// Running formgen on the test host: key scripts, what the program showed
-// at each key read, and the request form file it is expected to write.
+// What formgen's tests expect of a run: the keys of a whole run and the
+// request form file it writes.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <cstring>
-#include <functional>
 #include <string>
-#include <vector>
-
-#include "console/host.h"
-#include "console/screen.h"
-#include "console/test_host/test_host.h"
-#include "formgen/formgen.h"
 
 namespace formgen_test {
-
-// One key read as the program waited for it.
-struct key_read {
-  int column, row;  // cursor
-  int rows;         // screen rows
-};
-
-// A test host that notes the cursor at every key read and can run a check
-// of the test's own at a chosen read.
-struct watched_host {
-  test_host host;
-  std::vector<key_read> reads;
-  std::function<void(int index)> at_read;
-
-  explicit watched_host(const std::string& keys) : host(keys) {
-    host.on_key_read(
-        [](void* p) {
-          auto* w = static_cast<watched_host*>(p);
-          w->reads.push_back({cursor_column(), cursor_row(), screen_rows()});
-          if (w->at_read) w->at_read(static_cast<int>(w->reads.size()) - 1);
-        },
-        this);
-  }
-  int run(void (*entry)() = formgen_entry) { return run_program(host, entry); }
-};
 
 using answer_list = std::array<std::string, 13>;
 
@@ -86,17 +52,6 @@ inline std::string expected_file(bool rows_50, const answer_list& answers) {
   out += std::string(labels[11]) + "\r\n";
   out += stored(11) + "\r\n" + stored(12) + "\r\n";
   return out;
-}
-
-// The characters of a screen row from column first to last (1-based).
-inline std::string screen_text(int row, int first, int last) {
-  std::string s;
-  for (int x = first; x <= last; ++x)
-    s.push_back(static_cast<char>(cell_buffer[((row - 1) * 80 + x - 1) * 2]));
-  return s;
-}
-inline uint8_t screen_attr(int column, int row) {
-  return cell_buffer[((row - 1) * 80 + column - 1) * 2 + 1];
 }
 
 }  // namespace formgen_test

@@ -4,37 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "formgen/formgen.h"
 #include "formgen_support.h"
+#include "support/cells.h"
+#include "support/scenario.h"
 
 namespace {
 
 using namespace formgen_test;
 using namespace std::literals;
 
-std::vector<std::string> lines;
-int start_column = 1;
-int start_row = 5;
-
-// Reads lines until the script runs out.
-void read_lines() {
+// Reads lines from (column, row) on until the keys run out.
+void read_lines(int column, int row, std::vector<std::string>& lines) {
   forget_previous_line();
-  move_cursor(start_column, start_row);
+  move_cursor(column, row);
   for (;;) lines.emplace_back(read_line().view());
 }
 
-struct line_run {
-  int status;
-  watched_host w;
-};
-
+// The lines read from keys typed at (column, row).
 std::vector<std::string> type(std::string_view keys, int column = 1,
                               int row = 5) {
   reset_console();
-  lines.clear();
-  start_column = column;
-  start_row = row;
-  watched_host w{std::string(keys)};
-  EXPECT_EQ(w.run(read_lines), test_host::keys_exhausted_status);
+  std::vector<std::string> lines;
+  scenario sc(typed_ahead{std::string(keys)});
+  EXPECT_EQ(sc.run([&] { read_lines(column, row, lines); }),
+            test_host::keys_exhausted_status);
   return lines;
 }
 
@@ -104,7 +98,7 @@ TEST_P(LineInput, ReturnsAndShows) {
   const line_case& c = GetParam();
   EXPECT_EQ(type(c.keys), c.expected);
   if (c.expected.size() == 1) {
-    EXPECT_EQ(screen_text(5, 1, static_cast<int>(c.shown.size())), c.shown);
+    EXPECT_EQ(text_at(1, 5, static_cast<int>(c.shown.size())), c.shown);
   }
 }
 
@@ -115,41 +109,39 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineInput, testing::ValuesIn(line_cases),
 
 TEST(LineInput, RecalledCharactersAreEchoed) {
   type("hello\r\x04\x06\r", 1, 5);
-  EXPECT_EQ(screen_text(6, 1, 6), "hello ");
+  EXPECT_EQ(text_at(1, 6, 6), "hello ");
 }
 
 TEST(LineInput, EnterMovesToColumnOneOfTheNextRow) {
   reset_console();
-  lines.clear();
-  start_column = 30;
-  start_row = 7;
-  watched_host w("ab\rc\r");
-  EXPECT_EQ(w.run(read_lines), test_host::keys_exhausted_status);
-  ASSERT_EQ(w.reads.size(), 6u);
-  EXPECT_EQ(w.reads[3].column, 1);
-  EXPECT_EQ(w.reads[3].row, 8);
-  EXPECT_EQ(w.reads[5].column, 1);
-  EXPECT_EQ(w.reads[5].row, 9);
-  EXPECT_EQ(screen_text(7, 30, 31), "ab");
+  std::vector<std::string> lines;
+  scenario sc(typed_ahead{"ab\rc\r"});
+  EXPECT_EQ(sc.run([&] { read_lines(30, 7, lines); }),
+            test_host::keys_exhausted_status);
+  ASSERT_EQ(sc.reads.size(), 6u);
+  EXPECT_EQ(sc.reads[3].cursor_x, 1);
+  EXPECT_EQ(sc.reads[3].cursor_y, 8);
+  EXPECT_EQ(sc.reads[5].cursor_x, 1);
+  EXPECT_EQ(sc.reads[5].cursor_y, 9);
+  EXPECT_EQ(text_at(30, 7, 2), "ab");
 }
 
 TEST(LineInput, EnterOnTheLastRowScrollsTheScreen) {
   reset_console();
-  lines.clear();
-  start_column = 1;
-  start_row = 25;
-  watched_host w("abc\r");
-  EXPECT_EQ(w.run(read_lines), test_host::keys_exhausted_status);
-  EXPECT_EQ(screen_text(24, 1, 3), "abc");
-  EXPECT_EQ(screen_text(25, 1, 3), "   ");
+  std::vector<std::string> lines;
+  scenario sc(typed_ahead{"abc\r"});
+  EXPECT_EQ(sc.run([&] { read_lines(1, 25, lines); }),
+            test_host::keys_exhausted_status);
+  EXPECT_EQ(text_at(1, 24, 3), "abc");
+  EXPECT_EQ(text_at(1, 25, 3), "   ");
   EXPECT_EQ(cursor_row(), 25);
 }
 
 TEST(LineInput, EchoWrapsAtColumn80) {
   const std::string typed = "0123456789abcdef";
   EXPECT_EQ(type(typed + "\r", 71, 5), std::vector<std::string>{typed});
-  EXPECT_EQ(screen_text(5, 71, 80), "0123456789");
-  EXPECT_EQ(screen_text(6, 1, 6), "abcdef");
+  EXPECT_EQ(text_at(71, 5, 10), "0123456789");
+  EXPECT_EQ(text_at(1, 6, 6), "abcdef");
 }
 
 TEST(LineInput, The127thCharacterIsIgnoredAndNotEchoed) {
@@ -160,9 +152,8 @@ TEST(LineInput, The127thCharacterIsIgnoredAndNotEchoed) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], typed.substr(0, 126));
   // 126 characters fill row 5 and 46 cells of row 6; cell 47 stays blank.
-  EXPECT_EQ(screen_text(5, 1, 80) + screen_text(6, 1, 46),
-            typed.substr(0, 126));
-  EXPECT_EQ(screen_text(6, 47, 47), " ");
+  EXPECT_EQ(text_at(1, 5, 80) + text_at(1, 6, 46), typed.substr(0, 126));
+  EXPECT_EQ(text_at(47, 6, 1), " ");
 }
 
 TEST(LineInput, BackspaceAndEnterStillWorkOnAFullLine) {
@@ -189,8 +180,8 @@ TEST(LineInput, BackspaceStopsAtTheLeftEdge) {
   const auto got = type("abcd\b\b\b\r", 79, 5);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], "a");
-  EXPECT_EQ(screen_text(5, 79, 80), "ab");
-  EXPECT_EQ(screen_text(6, 1, 2), "  ");
+  EXPECT_EQ(text_at(79, 5, 2), "ab");
+  EXPECT_EQ(text_at(1, 6, 2), "  ");
 }
 
 TEST(ReadAnswer, KeepsTheFirstCapacityCharacters) {
@@ -205,43 +196,39 @@ TEST(ReadAnswer, KeepsTheFirstCapacityCharacters) {
       {"", 15, ""},
       {std::string(126, 'z'), 80, std::string(80, 'z')},
   };
-  static std::vector<std::string> answers;
-  static int capacity;
   for (const auto& c : cases) {
     reset_console();
-    answers.clear();
-    capacity = c.capacity;
-    watched_host w(c.typed + "\r");
-    EXPECT_EQ(w.run([] {
-      for (;;) answers.emplace_back(read_answer(12, 9, capacity).view());
+    std::vector<std::string> answers;
+    scenario sc(typed_ahead{c.typed + "\r"});
+    EXPECT_EQ(sc.run([&] {
+      for (;;) answers.emplace_back(read_answer(12, 9, c.capacity).view());
     }),
               test_host::keys_exhausted_status);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], c.kept);
-    EXPECT_EQ(w.reads[0].column, 12);
-    EXPECT_EQ(w.reads[0].row, 9);
+    EXPECT_EQ(sc.reads[0].cursor_x, 12);
+    EXPECT_EQ(sc.reads[0].cursor_y, 9);
     // The screen keeps all that was typed.
     const int shown = std::min<int>(static_cast<int>(c.typed.size()), 69);
-    EXPECT_EQ(screen_text(9, 12, 11 + shown), c.typed.substr(0, shown));
+    EXPECT_EQ(text_at(12, 9, shown), c.typed.substr(0, shown));
   }
 }
 
 TEST(WaitForReturn, WritesThePromptAndTakesAnyLine) {
   for (std::string_view keys : {"\r"sv, "anything at all\r"sv, "\0\x48\r"sv}) {
     reset_console();
-    watched_host w{std::string(keys)};
-    static int returned;
-    returned = 0;
-    EXPECT_EQ(w.run([] {
+    scenario sc(typed_ahead{std::string(keys)});
+    bool returned = false;
+    EXPECT_EQ(sc.run([&] {
       move_cursor(26, 23);
       wait_for_return();
-      returned = 1;
+      returned = true;
     }),
               0);
-    EXPECT_EQ(returned, 1);
-    EXPECT_EQ(screen_text(23, 26, 49), "Hit [RETURN] to Continue");
-    EXPECT_EQ(w.reads[0].column, 1);
-    EXPECT_EQ(w.reads[0].row, 24);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(text_at(26, 23, 24), "Hit [RETURN] to Continue");
+    EXPECT_EQ(sc.reads[0].cursor_x, 1);
+    EXPECT_EQ(sc.reads[0].cursor_y, 24);
   }
 }
 

@@ -27,6 +27,7 @@ void scenario::before_read() {
   r.cursor_shape = console.cursor_shape;
   std::memcpy(r.palette.data(), console.palette, r.palette.size());
   r.waited = host_.keys_left() == 0;
+  r.polls = host_.polls;
   reads.push_back(r);
   if (at_read) at_read(reads.size() - 1);
   if (host_.keys_left() == 0 && !handed_.empty()) {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/host.h"
@@ -33,6 +34,8 @@ struct key_read_record {
   std::array<uint8_t, 192> palette;  // registers 0..63, red, green, blue
   // Nothing was queued: the program waited here for the user.
   bool waited;
+  // key_waiting calls before this read (the pager polls once a byte).
+  unsigned long long polls;
 };
 
 // Keys typed ahead, all at once ("\0\x48" is Up).
@@ -53,6 +56,11 @@ class scenario {
 
   // Bytes queued before the program starts, on top of what is handed over.
   void type_ahead(const std::string& bytes) { host_.push_keys(bytes); }
+  // Bytes typed while the program runs: key_waiting sees them once it was
+  // asked after_polls times.
+  void type_after(unsigned long long after_polls, std::string_view bytes) {
+    host_.push_keys_after(after_polls, bytes);
+  }
 
   // Runs body (anything callable) to its end; the exit status.
   template <typename F>

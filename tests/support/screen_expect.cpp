@@ -40,14 +40,18 @@ std::string hex(uint8_t v) {
 
 }  // namespace
 
-std::string glyph_row(screen_view screen, int column, int row, int length) {
+std::string glyphs_of(std::string_view bytes) {
   std::string s;
-  for (int i = 0; i < length; ++i) {
+  for (const char c : bytes) {
     char utf8[3];
-    const int n = cp437_utf8(screen.char_at(column + i, row), utf8);
+    const int n = cp437_utf8(static_cast<uint8_t>(c), utf8);
     s.append(utf8, static_cast<std::size_t>(n));
   }
   return s;
+}
+
+std::string glyph_row(screen_view screen, int column, int row, int length) {
+  return glyphs_of(screen.text_at(column, row, length));
 }
 
 testing::AssertionResult shows(screen_view screen, const screen_area& want) {
@@ -59,7 +63,7 @@ testing::AssertionResult shows(screen_view screen, const screen_area& want) {
     const int width = static_cast<int>(glyphs.size());
     bool glyphs_same = true;
     for (int i = 0; i < width; ++i)
-      if (cp437_to_unicode(screen.char_at(want.column + i, row)) != glyphs[i])
+      if (screen.char_at(want.column + i, row) != unicode_to_cp437(glyphs[i]))
         glyphs_same = false;
     if (!glyphs_same) {
       same = false;

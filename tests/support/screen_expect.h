@@ -1,7 +1,8 @@
 // Screens checked a row at a time, written as the .scr pictures are: a row
 // of glyphs (code page 437 glyphs in UTF-8, one per cell) and, where the
 // colours matter, a row of attribute keys, each key standing for the
-// attribute given beside the rows. A failure shows every row that differs,
+// attribute given beside the rows. Each glyph stands for its one byte (a
+// space is 0x20, never 0x00). A failure shows every row that differs,
 // wanted against got.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/cells.h"
@@ -18,7 +20,7 @@ struct screen_area {
   // Screen position of the first cell of the first row.
   int column = 1;
   int row = 1;
-  std::vector<std::string> glyphs;
+  std::vector<std::string> glyphs = {};
   // One key per cell; a space leaves the cell's attribute unchecked. Empty:
   // no attribute is checked.
   std::vector<std::string> attrs = {};
@@ -37,3 +39,5 @@ inline testing::AssertionResult shows(const screen_area& want) {
 
 // The glyphs of a row as UTF-8, as a glyph row would write them.
 std::string glyph_row(screen_view screen, int column, int row, int length);
+// Code page 437 bytes as a glyph row writes them ("\xDB" is "█").
+std::string glyphs_of(std::string_view bytes);

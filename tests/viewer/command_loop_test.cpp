@@ -4,15 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ansi/ansi_state.h"
 #include "help_image.h"
+#include "support/cells.h"
+#include "support/scenario.h"
+#include "support/screen_expect.h"
 #include "support/temp_dir.h"
+#include "support/viewer_reset.h"
+#include "viewer/config.h"
 #include "viewer/menus.h"
-#include "viewer_support.h"
+#include "viewer/startup.h"
 
 namespace {
 
@@ -38,12 +45,27 @@ std::vector<std::string> highlighted_items(uint8_t menu) {
 // Same picture: a blank shows only its background, so its foreground
 // colour may differ.
 bool same_look(const screen_copy& a, const screen_copy& b) {
-  for (std::size_t i = 0; i < a.size(); i += 2) {
-    if (a[i] != b[i]) return false;
-    const int mask = a[i] == ' ' ? 0xF0 : 0xFF;
-    if ((a[i + 1] & mask) != (b[i + 1] & mask)) return false;
-  }
+  for (int row = 1; row <= 50; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const uint8_t ch = a.char_at(column, row);
+      if (ch != b.char_at(column, row)) return false;
+      const int mask = ch == ' ' ? 0xF0 : 0xFF;
+      if ((a.attr_at(column, row) & mask) != (b.attr_at(column, row) & mask))
+        return false;
+    }
   return true;
+}
+
+// Attribute keys of the menu screen's rows.
+const std::map<char, uint8_t> menu_keys = {
+    {'F', 0x7F}, {'b', 0x70}, {'d', 0x78}, {'W', 0x0F}};
+
+// A fresh start of the viewer on keys typed ahead, the intro's key first;
+// the exit status (keys that run out end it with keys_exhausted_status).
+int run_viewer(const std::string& keys) {
+  reset_viewer();
+  scenario sc(typed_ahead{keys});
+  return sc.run(start_viewer);
 }
 
 bool work_area_empty() { return rows_blank(5, window_bottom() - 4, 0x0F); }
@@ -71,9 +93,7 @@ class StateTable : public ::testing::TestWithParam<turn_case> {};
 TEST_P(StateTable, EndsInTheExpectedState) {
   const turn_case& c = GetParam();
   temp_dir dir;
-  fresh_start();
-  viewer_run run("x" + c.script);
-  ASSERT_EQ(run.status, test_host::keys_exhausted_status);
+  ASSERT_EQ(run_viewer("x" + c.script), test_host::keys_exhausted_status);
   EXPECT_EQ(cur_menu, c.menu);
   EXPECT_EQ(menu_bar[c.menu].state, c.state);
   expect_only_current_active(c.menu);
@@ -150,12 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunMenus, PutsTheInterpreterInItsInitialState) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   ansi_state.pending_seq = "\x1B[1;3";
   ansi_state.saved_row = 7;
   ansi_state.bold = true;
   ansi_state.fg = 12;
-  viewer_run run("x");
+  scenario sc(typed_ahead{"x"});
+  sc.run(start_viewer);
   EXPECT_TRUE(ansi_state.pending_seq.empty());
   EXPECT_EQ(ansi_state.saved_row, -1);
   EXPECT_FALSE(ansi_state.bold);
@@ -164,43 +185,45 @@ TEST(RunMenus, PutsTheInterpreterInItsInitialState) {
 
 TEST(ExitQuestion, StartsOnNoAndLeftOrRightSwitch) {
   temp_dir dir;
-  fresh_start();
-  viewer_run run("x" + esc + right + left);
+  reset_viewer();
+  scenario sc(typed_ahead{"x" + esc + right + left});
+  sc.run(start_viewer);
   // Reads: intro, Esc, then in the question: 0 and Right, 0 and Left, end.
-  ASSERT_EQ(run.views.size(), 7u);
-  auto attr_in = [](const screen_copy& s, int column, int row) {
-    return s[((row - 1) * 80 + column - 1) * 2 + 1];
-  };
-  auto chr_in = [](const screen_copy& s, int column, int row) {
-    return s[((row - 1) * 80 + column - 1) * 2];
-  };
-  const screen_copy& asking = run.views[2].screen;
-  EXPECT_EQ(attr_in(asking, 72, 1), 0x70);  // Exit drawn open
-  EXPECT_EQ(attr_in(asking, 2, 1), 0x7F);   // Information idle again
-  EXPECT_EQ(attr_in(asking, 4, 2), 0x70);
-  for (int x = 47; x <= 48; ++x) EXPECT_EQ(attr_in(asking, x, 13), 0x7F);
-  for (int x = 43; x <= 45; ++x) EXPECT_EQ(attr_in(asking, x, 13), 0x70);
-  const screen_copy& yes = run.views[4].screen;
-  for (int x = 43; x <= 45; ++x) EXPECT_EQ(attr_in(yes, x, 13), 0x7F);
-  for (int x = 47; x <= 48; ++x) EXPECT_EQ(attr_in(yes, x, 13), 0x70);
-  // Only the two words change.
-  for (int x = 21; x <= 58; ++x) {
-    if ((x >= 43 && x <= 45) || (x >= 47 && x <= 48)) continue;
-    EXPECT_EQ(attr_in(yes, x, 13), attr_in(asking, x, 13)) << x;
-    EXPECT_EQ(chr_in(yes, x, 13), chr_in(asking, x, 13)) << x;
-  }
-  EXPECT_EQ(run.views[6].screen, asking);
+  ASSERT_EQ(sc.reads.size(), 7u);
+  const screen_copy& asking = sc.reads[2].screen;
+  EXPECT_EQ(asking.attr_at(72, 1), 0x70);  // Exit drawn open
+  EXPECT_EQ(asking.attr_at(2, 1), 0x7F);   // Information idle again
+  EXPECT_EQ(asking.attr_at(4, 2), 0x70);
+  // The box's row of the question, on No and then on Yes: only the two
+  // words change.
+  const std::string question = "▓      Are you sure? (yes/no)        ▓";
+  EXPECT_TRUE(
+      shows(asking, {.column = 21,
+                     .row = 13,
+                     .glyphs = {question},
+                     .attrs = {"FFFFFFFbbbbbbbbbbbbbbbbbbbFFbFFFFFFFFd"},
+                     .keys = menu_keys}));
+  EXPECT_TRUE(shows(sc.reads[4].screen,
+                    {.column = 21,
+                     .row = 13,
+                     .glyphs = {question},
+                     .attrs = {"FFFFFFFbbbbbbbbbbbbbbbFFFbbbbFFFFFFFFd"},
+                     .keys = menu_keys}));
+  EXPECT_EQ(sc.reads[6].screen, asking);
 }
 
 TEST(ExitQuestion, AsksOnRow26At50Rows) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   temp_dir::write("QORVIEW.CFG", "LINES=50\r\n");
-  viewer_run run("x" + esc + right);
-  ASSERT_EQ(run.views.size(), 5u);
-  EXPECT_EQ(text_at(28, 26, 22), "Are you sure? (yes/no)");
-  EXPECT_EQ(attr_at(43, 26), 0x7F);
-  EXPECT_EQ(attr_at(47, 26), 0x70);
+  scenario sc(typed_ahead{"x" + esc + right});
+  sc.run(start_viewer);
+  ASSERT_EQ(sc.reads.size(), 5u);
+  EXPECT_TRUE(shows({.column = 28,
+                     .row = 26,
+                     .glyphs = {"Are you sure? (yes/no)"},
+                     .attrs = {"bbbbbbbbbbbbbbbFFFbbbb"},
+                     .keys = menu_keys}));
   EXPECT_EQ(attr_at(43, 13), 0x0F);
 }
 
@@ -216,14 +239,13 @@ TEST_P(ExitAnswer, EndsOnlyOnYes) {
   const answer_case& c = GetParam();
   for (const std::string& ask : {esc, left + down, left + enter}) {
     temp_dir dir;
-    fresh_start();
-    viewer_run run("x" + ask + c.answer);
+    const int status = run_viewer("x" + ask + c.answer);
     if (c.ends) {
-      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(status, 0);
       EXPECT_TRUE(rows_blank(1, 25, 0x0F));
       EXPECT_EQ(console.cursor_shape, 0x67);
     } else {
-      EXPECT_EQ(run.status, test_host::keys_exhausted_status);
+      EXPECT_EQ(status, test_host::keys_exhausted_status);
       // Back in the loop: Exit selected, the box wiped.
       EXPECT_EQ(cur_menu, 4);
       EXPECT_EQ(menu_bar[4].state, selected);
@@ -259,8 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExitAnswer, StillAskingWhenDownIsPressed) {
   temp_dir dir;
-  fresh_start();
-  viewer_run run("x" + esc + down);
+  run_viewer("x" + esc + down);
   EXPECT_EQ(menu_bar[4].state, open);
   EXPECT_EQ(text_at(28, 13, 22), "Are you sure? (yes/no)");
 }
@@ -270,12 +291,10 @@ TEST(OptionsItems, TheFourMODAndGeneratorItemsDoNothing) {
     std::string to_item = right + right + down;
     for (int i = 4; i < item; ++i) to_item += down;
     temp_dir dir;
-    fresh_start();
-    viewer_run before("x" + to_item);
-    const screen_copy screen = copy_screen();
-    fresh_start();
-    viewer_run after("x" + to_item + enter);
-    EXPECT_EQ(copy_screen(), screen) << item;
+    run_viewer("x" + to_item);
+    const screen_copy screen = screen_copy::now();
+    run_viewer("x" + to_item + enter);
+    EXPECT_EQ(screen_copy::now(), screen) << item;
     EXPECT_EQ(cur_item, item);
     EXPECT_EQ(menu_bar[3].state, open);
     EXPECT_EQ(screen_rows(), 25);
@@ -286,22 +305,21 @@ TEST(OptionsItems, TheFourMODAndGeneratorItemsDoNothing) {
 TEST(Help, ShowsTheNoteAndPutsTheScreenBack) {
   for (const char* config : {"LINES=25\r\n", "LINES=50\r\n"}) {
     temp_dir dir;
-    fresh_start();
+    reset_viewer();
     temp_dir::write("QORVIEW.CFG", config);
     const std::string to_box = right + right + down + down + down;
-    viewer_run run("x" + to_box + f1 + "k");
+    scenario sc(typed_ahead{"x" + to_box + f1 + "k"});
+    sc.run(start_viewer);
     // The read inside the help screen is the one after F1's scan code.
     const std::size_t help_read = 1 + to_box.size() + 2;
-    ASSERT_EQ(run.views.size(), help_read + 2);
-    const screen_copy& before = run.views[help_read - 2].screen;
-    const screen_copy& help = run.views[help_read].screen;
-    EXPECT_EQ(std::memcmp(help.data(), help_image, help_image_size), 0);
-    for (std::size_t i = 4000; i < cell_buffer_size; i += 2) {
-      if (run.views[help_read].rows == 25) break;
-      ASSERT_EQ(help[i], ' ');
-      ASSERT_EQ(help[i + 1], 0x0F);
+    ASSERT_EQ(sc.reads.size(), help_read + 2);
+    const screen_copy& before = sc.reads[help_read - 2].screen;
+    const screen_copy& help = sc.reads[help_read].screen;
+    EXPECT_EQ(std::memcmp(help.cells.data(), help_image, help_image_size), 0);
+    if (sc.reads[help_read].rows == 50) {
+      EXPECT_TRUE(help.view().rows_blank(26, 50, 0x0F));
     }
-    EXPECT_EQ(run.views.back().screen, before);
+    EXPECT_EQ(sc.reads.back().screen, before);
     EXPECT_EQ(cur_item, 6);
     EXPECT_EQ(highlighted_items(3),
               std::vector<std::string>{"Change MOD volume"});
@@ -311,12 +329,13 @@ TEST(Help, ShowsTheNoteAndPutsTheScreenBack) {
 
 TEST(Help, ImageIsANoteInColumns5To69) {
   ASSERT_EQ(help_image_size, 4000u);
+  const screen_view image{help_image};
   int text_rows = 0;
   for (int row = 1; row <= 25; ++row) {
     bool any = false;
     for (int column = 1; column <= 80; ++column) {
-      const uint8_t ch = help_image[((row - 1) * 80 + column - 1) * 2];
-      const uint8_t attr = help_image[((row - 1) * 80 + column - 1) * 2 + 1];
+      const uint8_t ch = image.char_at(column, row);
+      const uint8_t attr = image.attr_at(column, row);
       if (ch == ' ') continue;
       any = true;
       EXPECT_TRUE(column >= 5 && column <= 69) << row << " " << column;
@@ -335,13 +354,11 @@ TEST(Help, ImageIsANoteInColumns5To69) {
 
 TEST(ToggleRows, SwitchesBothWaysWithTheOptionsBoxOpen) {
   temp_dir dir;
-  fresh_start();
   const std::string to_options = right + right + down;
-  viewer_run at25("x" + to_options);
-  const screen_copy options25 = copy_screen();
+  run_viewer("x" + to_options);
+  const screen_copy options25 = screen_copy::now();
 
-  fresh_start();
-  viewer_run once("x" + to_options + enter);
+  run_viewer("x" + to_options + enter);
   EXPECT_EQ(screen_rows(), 50);
   EXPECT_EQ(console.cursor_shape, 0x70);
   EXPECT_EQ(text_at(36, 49, 8), "Press F1");
@@ -357,21 +374,19 @@ TEST(ToggleRows, SwitchesBothWaysWithTheOptionsBoxOpen) {
   EXPECT_EQ(cur_item, 4);
   EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
 
-  fresh_start();
-  viewer_run twice("x" + to_options + enter + enter);
+  run_viewer("x" + to_options + enter + enter);
   EXPECT_EQ(screen_rows(), 25);
   // The new mode clears the work area in light grey, the intro had left it
   // in bright white.
-  EXPECT_TRUE(same_look(copy_screen(), options25));
+  EXPECT_TRUE(same_look(screen_copy::now(), options25));
   EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
 }
 
 TEST(ToggleRows, ThenExitWithoutSavingKeepsTheFile) {
   temp_dir dir;
-  fresh_start();
   temp_dir::write("QORVIEW.CFG", "LINES=25\r\n");
-  viewer_run run("x" + right + right + down + enter + esc + esc + "y");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run_viewer("x" + right + right + down + enter + esc + esc + "y"),
+            0);
   EXPECT_EQ(screen_rows(), 50);
   EXPECT_TRUE(rows_blank(1, 50, 0x0F));
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=25\r\n");
@@ -379,21 +394,18 @@ TEST(ToggleRows, ThenExitWithoutSavingKeepsTheFile) {
 
 TEST(SaveOptionsItem, WritesTheRowCountAndLeavesTheScreen) {
   temp_dir dir;
-  fresh_start();
   const std::string to_save = right + right + down + up;
-  viewer_run before("x" + to_save);
-  const screen_copy screen = copy_screen();
+  run_viewer("x" + to_save);
+  const screen_copy screen = screen_copy::now();
   EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
-  fresh_start();
-  viewer_run save("x" + to_save + enter);
+  run_viewer("x" + to_save + enter);
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=25\r\n");
-  EXPECT_EQ(copy_screen(), screen);
+  EXPECT_EQ(screen_copy::now(), screen);
   EXPECT_EQ(cur_item, 9);
 
-  fresh_start();
-  viewer_run toggled("x" + right + right + down + enter + up + enter);
+  run_viewer("x" + right + right + down + enter + up + enter);
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\n");
-  fresh_start();
+  reset_viewer();
   read_config();
   EXPECT_EQ(screen_rows(), 50);
 }

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "console/files.h"
+#include "console/host.h"
+#include "console/screen.h"
+#include "console/test_host/test_host.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/viewer_reset.h"
-#include "viewer/exit.h"
-#include "viewer/startup.h"
-#include "viewer_support.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class ReadConfig : public ::testing::TestWithParam<read_case> {};
 TEST_P(ReadConfig, SetsTheRowCount) {
   const read_case& c = GetParam();
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   if (c.file) temp_dir::write("QORVIEW.CFG", *c.file);
   set_text_mode(c.rows_at_start);
   read_config();
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadConfigFile, ADirectoryInItsPlaceMeans25Rows) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   fs::create_directory("QORVIEW.CFG");
   set_text_mode(50);
   read_config();
@@ -90,7 +91,7 @@ TEST(ReadConfigFile, ADirectoryInItsPlaceMeans25Rows) {
 
 TEST(ReadConfigFile, FoundWhateverTheCaseOfItsName) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   temp_dir::write("qorview.cfg", "LINES=50\r\n");
   read_config();
   EXPECT_EQ(screen_rows(), 50);
@@ -108,7 +109,7 @@ class SaveOptions : public ::testing::TestWithParam<save_case> {};
 TEST_P(SaveOptions, WritesTheFile) {
   const save_case& c = GetParam();
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   if (c.before) temp_dir::write("QORVIEW.CFG", *c.before);
   set_text_mode(c.rows);
   test_host host;
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SaveOptionsFile, ReplacesTheFileUnderTheNameItHasOnDisk) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   temp_dir::write("qorview.cfg", "LINES=25\r\n");
   set_text_mode(50);
   test_host host;
@@ -159,7 +160,7 @@ TEST(SaveOptionsFile, ReplacesTheFileUnderTheNameItHasOnDisk) {
 
 TEST(SaveOptionsFile, AFailedCreateLeavesTheOldFileWhole) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   const std::string before = "LINES=25\r\nTITLE=keep me\r\n";
   temp_dir::write("QORVIEW.CFG", before);
   // A directory at the temporary name cannot be removed or written over.
@@ -176,7 +177,7 @@ TEST(SaveOptionsFile, AFailedCreateLeavesTheOldFileWhole) {
 
 TEST(SaveOptionsFile, DoesNotFollowALinkPlantedAtTheTemporaryName) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   temp_dir::write("victim", "precious\r\n");
   fs::create_symlink("victim", temp_disk_name);
   temp_dir::write("QORVIEW.CFG", "LINES=25\r\n");
@@ -191,7 +192,7 @@ TEST(SaveOptionsFile, DoesNotFollowALinkPlantedAtTheTemporaryName) {
 
 TEST(SaveOptionsFile, ALeftoverTemporaryFileIsReplacedNotAppended) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   temp_dir::write(temp_disk_name, "LINES=25\r\nleft over from a crash\r\n");
   temp_dir::write("QORVIEW.CFG", "LINES=25\r\n");
   set_text_mode(50);
@@ -201,32 +202,45 @@ TEST(SaveOptionsFile, ALeftoverTemporaryFileIsReplacedNotAppended) {
   EXPECT_FALSE(fs::exists(temp_disk_name));
 }
 
-TEST(SaveOptionsFile, AnUnreadableFileIsReplacedByTheSingleLine) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+TEST(SaveOptionsFile, AnUnreadableFileIsTheFatalStopAndStaysAsItWas) {
   temp_dir dir;
-  fresh_start();
   temp_dir::write("QORVIEW.CFG", "X=1\r\n");
+  // Writable but not readable by the user who saves (nobody, under root).
   chmod("QORVIEW.CFG", 0200);
-  set_text_mode(50);
-  test_host host;
-  EXPECT_EQ(run_program(host, save_options), 0);
+  if (geteuid() == 0) {
+    chmod(dir.path().c_str(), 0777);
+    ASSERT_EQ(chown("QORVIEW.CFG", nobody_uid, nobody_uid), 0);
+  }
+  const child_outcome out = run_in_child(
+      [](std::string& message) {
+        reset_viewer();
+        set_text_mode(50);
+        test_host host;
+        const int status = run_program(host, save_options);
+        message = exit_message();
+        return status;
+      },
+      true);
+  EXPECT_EQ(out.status, io_access_denied);
+  EXPECT_EQ(out.text, "Runtime error 5 at open QORVIEW.CFG.");
   chmod("QORVIEW.CFG", 0600);
-  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\n");
+  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "X=1\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(SaveOptionsFile, ADirectoryInItsPlaceIsTheFatalStopOnCreate) {
+TEST(SaveOptionsFile, ADirectoryInItsPlaceIsTheFatalStopOnOpen) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   fs::create_directory("QORVIEW.CFG");
   test_host host;
   EXPECT_EQ(run_program(host, save_options), io_access_denied);
-  EXPECT_EQ(exit_message(), "Runtime error 5 at create QORVIEW.CFG.");
+  EXPECT_EQ(exit_message(), "Runtime error 5 at open QORVIEW.CFG.");
   EXPECT_TRUE(fs::is_directory("QORVIEW.CFG"));
 }
 
 TEST(SaveOptionsFile, ASavedSettingIsWhatTheNextStartReads) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   temp_dir::write("QORVIEW.CFG", "; rows\r\nLINES=25\r\n");
   set_text_mode(50);
   test_host host;

@@ -7,9 +7,12 @@
 
 #include "console/screen_helpers.h"
 #include "intro_image.h"
+#include "support/cells.h"
+#include "support/scenario.h"
 #include "support/temp_dir.h"
+#include "support/viewer_reset.h"
 #include "viewer/menus.h"
-#include "viewer_support.h"
+#include "viewer/startup.h"
 
 namespace {
 
@@ -24,38 +27,23 @@ std::array<uint8_t, 192> standard_at(int level) {
 }
 
 bool image_at_row(const screen_copy& s, int top) {
-  return std::memcmp(s.data() + (top - 1) * 160, intro_image,
+  return std::memcmp(s.cells.data() + (top - 1) * 160, intro_image,
                      intro_image_size) == 0;
-}
-
-bool blank_rows(const screen_copy& s, int from, int to) {
-  for (int i = (from - 1) * 160; i < to * 160; i += 2)
-    if (s[i] != ' ' || s[i + 1] != 0x0F) return false;
-  return true;
 }
 
 TEST(Intro, ImageHoldsTheGroupAndThePack) {
   ASSERT_EQ(intro_image_size, 4046u);
-  auto text = [](int column, int row, std::size_t n) {
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-      s.push_back(static_cast<char>(
-          intro_image[((row - 1) * 80 + column - 1 + static_cast<int>(i)) *
-                      2]));
-    return s;
-  };
-  auto attr = [](int column, int row) {
-    return intro_image[((row - 1) * 80 + column - 1) * 2 + 1];
-  };
-  EXPECT_EQ(text(34, 12, 39), "Q U A L I T Y   O F   R E N D I T I O N");
-  EXPECT_NE(text(72, 12, 1), " ");
-  EXPECT_EQ(text(37, 14, 32), "the November 1993 pack: QOR-1193");
+  const screen_view image{intro_image};
+  EXPECT_EQ(image.text_at(34, 12, 39),
+            "Q U A L I T Y   O F   R E N D I T I O N");
+  EXPECT_NE(image.char_at(72, 12), ' ');
+  EXPECT_EQ(image.text_at(37, 14, 32), "the November 1993 pack: QOR-1193");
   for (int row : {11, 13, 15}) {
-    EXPECT_EQ(text(79, row, 1), "\xC4") << row;
-    EXPECT_EQ(attr(79, row), 7) << row;
+    EXPECT_EQ(image.char_at(79, row), 0xC4) << row;
+    EXPECT_EQ(image.attr_at(79, row), 7) << row;
   }
-  EXPECT_EQ(text(79, 5, 1), "\xFA");
-  EXPECT_EQ(attr(79, 5), 8);
+  EXPECT_EQ(image.char_at(79, 5), 0xFA);
+  EXPECT_EQ(image.attr_at(79, 5), 8);
   for (int row : {17, 18}) {
     const uint8_t c = intro_image[(row - 1) * 160];
     EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) << row;
@@ -68,11 +56,11 @@ TEST(Intro, ImageHoldsTheGroupAndThePack) {
 
 TEST(Intro, FillsRows1To25At25Rows) {
   temp_dir dir;
-  fresh_start();
-  viewer_run run("x");
-  ASSERT_EQ(run.status, test_host::keys_exhausted_status);
-  ASSERT_EQ(run.views.size(), 2u);
-  const key_read_view& intro = run.views[0];
+  reset_viewer();
+  scenario sc(typed_ahead{"x"});
+  ASSERT_EQ(sc.run(start_viewer), test_host::keys_exhausted_status);
+  ASSERT_EQ(sc.reads.size(), 2u);
+  const key_read_record& intro = sc.reads[0];
   EXPECT_EQ(intro.rows, 25);
   EXPECT_TRUE(image_at_row(intro.screen, 1));
   EXPECT_EQ(intro.cursor_shape, 0x70);
@@ -81,21 +69,23 @@ TEST(Intro, FillsRows1To25At25Rows) {
 
 TEST(Intro, FillsRows13To37At50RowsAndTheRestStaysBlack) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   temp_dir::write("QORVIEW.CFG", "LINES=50\r\n");
-  viewer_run run("x");
-  const key_read_view& intro = run.views.at(0);
+  scenario sc(typed_ahead{"x"});
+  sc.run(start_viewer);
+  const key_read_record& intro = sc.reads.at(0);
   EXPECT_EQ(intro.rows, 50);
   EXPECT_TRUE(image_at_row(intro.screen, 13));
-  EXPECT_TRUE(blank_rows(intro.screen, 1, 12));
-  EXPECT_TRUE(blank_rows(intro.screen, 38, 50));
+  EXPECT_TRUE(intro.screen.view().rows_blank(1, 12, 0x0F));
+  EXPECT_TRUE(intro.screen.view().rows_blank(38, 50, 0x0F));
 }
 
 TEST(Intro, FadesInStepsOf30ThenOutInStepsOf20) {
   temp_dir dir;
-  fresh_start();
-  viewer_run run("x");
-  const test_host& h = run.host;
+  reset_viewer();
+  scenario sc(typed_ahead{"x"});
+  sc.run(start_viewer);
+  const test_host& h = sc.host();
   ASSERT_EQ(h.delays.size(), 128u);
   for (int i = 0; i < 64; ++i) {
     EXPECT_EQ(h.delays[i], 30u) << i;
@@ -106,30 +96,33 @@ TEST(Intro, FadesInStepsOf30ThenOutInStepsOf20) {
   EXPECT_EQ(h.now_ms, 64u * 30 + 64u * 20);
   // The fade out of 0 ms and the fade in of 0 ms take no time: the menu
   // screen comes at full brightness.
-  EXPECT_EQ(run.views.at(1).palette, standard_at(63));
+  EXPECT_EQ(sc.reads.at(1).palette, standard_at(63));
 }
 
 TEST(Intro, TheFadesScaleThePaletteFoundAtStart) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   write_palette_entry(7, 40, 20, 63);
-  viewer_run run("x");
-  const auto& mid = run.host.palette_at_delay.at(20);
+  scenario sc(typed_ahead{"x"});
+  sc.run(start_viewer);
+  const auto& mid = sc.host().palette_at_delay.at(20);
   EXPECT_EQ(mid[7 * 3 + 0], 40 * 20 / 63);
   EXPECT_EQ(mid[7 * 3 + 1], 20 * 20 / 63);
   EXPECT_EQ(mid[7 * 3 + 2], 63 * 20 / 63);
-  EXPECT_EQ(run.views.at(1).palette[7 * 3 + 0], 40);
+  EXPECT_EQ(sc.reads.at(1).palette[7 * 3 + 0], 40);
 }
 
 TEST(Intro, AnExtendedKeyEndsItAndItsScanCodeIsIgnored) {
   temp_dir dir;
-  fresh_start();
-  viewer_run plain("x");
-  const screen_copy after_plain = plain.views.at(1).screen;
-  fresh_start();
-  viewer_run arrow(keys::right);
-  ASSERT_EQ(arrow.views.size(), 3u);  // intro, the scan code, the next key
-  EXPECT_EQ(arrow.views[2].screen, after_plain);
+  reset_viewer();
+  scenario plain(typed_ahead{"x"});
+  plain.run(start_viewer);
+  const screen_copy after_plain = plain.reads.at(1).screen;
+  reset_viewer();
+  scenario arrow(typed_ahead{keys::right});
+  arrow.run(start_viewer);
+  ASSERT_EQ(arrow.reads.size(), 3u);  // intro, the scan code, the next key
+  EXPECT_EQ(arrow.reads[2].screen, after_plain);
   EXPECT_EQ(cur_menu, 1);
   EXPECT_EQ(menu_bar[1].state, selected);
   EXPECT_EQ(menu_bar[2].state, idle);
@@ -137,8 +130,9 @@ TEST(Intro, AnExtendedKeyEndsItAndItsScanCodeIsIgnored) {
 
 TEST(Intro, TheMenuScreenFollowsWithInformationSelected) {
   temp_dir dir;
-  fresh_start();
-  viewer_run run("x");
+  reset_viewer();
+  scenario sc(typed_ahead{"x"});
+  sc.run(start_viewer);
   EXPECT_EQ(text_at(4, 2, 11), "Information");
   EXPECT_EQ(attr_at(4, 2), 0x7F);
   EXPECT_EQ(attr_at(29, 2), 0x70);
@@ -155,15 +149,15 @@ class ExitViewer : public ::testing::TestWithParam<exit_case> {};
 
 TEST_P(ExitViewer, ClearsInBrightWhiteWithTheNormalCursorAndKeepsTheRows) {
   temp_dir dir;
-  fresh_start();
+  reset_viewer();
   temp_dir::write("QORVIEW.CFG", GetParam().config);
-  viewer_run run("x" + keys::esc + "y");
-  EXPECT_EQ(run.status, 0);
+  scenario sc(typed_ahead{"x" + keys::esc + "y"});
+  EXPECT_EQ(sc.run(start_viewer), 0);
   EXPECT_EQ(screen_rows(), GetParam().rows);
   EXPECT_TRUE(rows_blank(1, GetParam().rows, 0x0F));
   EXPECT_EQ(text_attr, 0x0F);
   EXPECT_EQ(console.cursor_shape, 0x67);
-  EXPECT_EQ(run.views.back().palette, standard_at(63));
+  EXPECT_EQ(sc.reads.back().palette, standard_at(63));
   EXPECT_EQ(exit_message(), "");
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), GetParam().config);
 }
