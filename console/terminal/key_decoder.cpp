@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/host.h"
 #include "console/pc_keyboard.h"
 
 namespace {

@@ -211,7 +211,9 @@ class window_host final : public console_host {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) screen_.exposed();
         return;
       case SDL_KEYDOWN:
-        if (keys_.key_down(e.key.keysym)) screen_.toggle_full_screen();
+        // Alt+Enter held down switches once.
+        if (keys_.key_down(e.key.keysym) && !e.key.repeat)
+          screen_.toggle_full_screen();
         return;
       case SDL_TEXTINPUT:
         keys_.text(e.text.text);

@@ -120,6 +120,9 @@ const key_case key_cases[] = {
     {"n tilde", {text("\xc3\xb1")}, "\xc3\xb1", "\xa4"},
     {"full block", {text("\xe2\x96\x88")}, "\xe2\x96\x88", "\xdb"},
     {"no code page 437 form", {text("\xe2\x82\xac")}, "\xe2\x82\xac", ""},
+    // Only real keys make bytes below 32: the glyphs of that range give none.
+    {"smiley glyph typed", {text("\xe2\x98\xba")}, "\xe2\x98\xba", ""},
+    {"house glyph typed", {text("\xe2\x8c\x82")}, "\xe2\x8c\x82", "\x7f"},
     {"text of several characters",
      {text("a\xe2\x82\xac"
            "b\xc3\xa9")},
