@@ -15,64 +15,44 @@ unsigned pc_mods(int termkey_mods) {
          (termkey_mods & TERMKEY_KEYMOD_ALT ? pc_alt : 0);
 }
 
+struct named_key {
+  TermKeySym sym;
+  pc_key key;
+};
+
+// The PC key each named terminal key stands for.
+constexpr named_key named_keys[] = {
+    {TERMKEY_SYM_UP, pc_key::up},
+    {TERMKEY_SYM_DOWN, pc_key::down},
+    {TERMKEY_SYM_LEFT, pc_key::left},
+    {TERMKEY_SYM_RIGHT, pc_key::right},
+    {TERMKEY_SYM_HOME, pc_key::home},
+    {TERMKEY_SYM_FIND, pc_key::home},  // what some terminals call Home
+    {TERMKEY_SYM_END, pc_key::end},
+    {TERMKEY_SYM_SELECT, pc_key::end},  // and End
+    {TERMKEY_SYM_PAGEUP, pc_key::page_up},
+    {TERMKEY_SYM_PAGEDOWN, pc_key::page_down},
+    {TERMKEY_SYM_INSERT, pc_key::insert},
+    {TERMKEY_SYM_DELETE, pc_key::del},
+    {TERMKEY_SYM_BEGIN, pc_key::centre},
+    {TERMKEY_SYM_BACKSPACE, pc_key::backspace},
+    {TERMKEY_SYM_DEL, pc_key::backspace},  // the DEL byte most terminals send
+    {TERMKEY_SYM_TAB, pc_key::tab},
+    {TERMKEY_SYM_ENTER, pc_key::enter},
+    {TERMKEY_SYM_KPENTER, pc_key::enter},
+    {TERMKEY_SYM_ESCAPE, pc_key::escape},
+    {TERMKEY_SYM_SPACE, pc_key::space},
+};
+
 // The PC key a named terminal key stands for; false when a PC has none.
 bool pc_key_of(TermKeySym sym, pc_key& key) {
-  switch (sym) {
-    case TERMKEY_SYM_UP:
-      key = pc_key::up;
+  for (const named_key& k : named_keys) {
+    if (k.sym == sym) {
+      key = k.key;
       return true;
-    case TERMKEY_SYM_DOWN:
-      key = pc_key::down;
-      return true;
-    case TERMKEY_SYM_LEFT:
-      key = pc_key::left;
-      return true;
-    case TERMKEY_SYM_RIGHT:
-      key = pc_key::right;
-      return true;
-    case TERMKEY_SYM_HOME:
-    case TERMKEY_SYM_FIND:  // what some terminals call Home
-      key = pc_key::home;
-      return true;
-    case TERMKEY_SYM_END:
-    case TERMKEY_SYM_SELECT:  // and End
-      key = pc_key::end;
-      return true;
-    case TERMKEY_SYM_PAGEUP:
-      key = pc_key::page_up;
-      return true;
-    case TERMKEY_SYM_PAGEDOWN:
-      key = pc_key::page_down;
-      return true;
-    case TERMKEY_SYM_INSERT:
-      key = pc_key::insert;
-      return true;
-    case TERMKEY_SYM_DELETE:
-      key = pc_key::del;
-      return true;
-    case TERMKEY_SYM_BEGIN:
-      key = pc_key::centre;
-      return true;
-    case TERMKEY_SYM_BACKSPACE:
-    case TERMKEY_SYM_DEL:  // the DEL byte most terminals send
-      key = pc_key::backspace;
-      return true;
-    case TERMKEY_SYM_TAB:
-      key = pc_key::tab;
-      return true;
-    case TERMKEY_SYM_ENTER:
-    case TERMKEY_SYM_KPENTER:
-      key = pc_key::enter;
-      return true;
-    case TERMKEY_SYM_ESCAPE:
-      key = pc_key::escape;
-      return true;
-    case TERMKEY_SYM_SPACE:
-      key = pc_key::space;
-      return true;
-    default:
-      return false;
+    }
   }
+  return false;
 }
 
 // What one decoded key gives on a PC (a count of 0: dropped).

@@ -11,6 +11,42 @@ unsigned pc_mods(Uint16 mod) {
          (mod & KMOD_LALT ? pc_alt : 0);
 }
 
+struct named_key {
+  SDL_Keycode sym;
+  pc_key key;
+};
+
+// The keys without a character, and those a host names rather than types.
+constexpr named_key named_keys[] = {
+    {SDLK_UP, pc_key::up},
+    {SDLK_DOWN, pc_key::down},
+    {SDLK_LEFT, pc_key::left},
+    {SDLK_RIGHT, pc_key::right},
+    {SDLK_HOME, pc_key::home},
+    {SDLK_END, pc_key::end},
+    {SDLK_PAGEUP, pc_key::page_up},
+    {SDLK_PAGEDOWN, pc_key::page_down},
+    {SDLK_INSERT, pc_key::insert},
+    {SDLK_DELETE, pc_key::del},
+    {SDLK_RETURN, pc_key::enter},
+    {SDLK_RETURN2, pc_key::enter},
+    {SDLK_KP_ENTER, pc_key::enter},
+    {SDLK_ESCAPE, pc_key::escape},
+    {SDLK_BACKSPACE, pc_key::backspace},
+    {SDLK_TAB, pc_key::tab},
+};
+
+// The keypad without Num Lock: the keys printed under the digits. With Num
+// Lock its digits come as text.
+constexpr named_key keypad_keys[] = {
+    {SDLK_KP_8, pc_key::up},      {SDLK_KP_2, pc_key::down},
+    {SDLK_KP_4, pc_key::left},    {SDLK_KP_6, pc_key::right},
+    {SDLK_KP_7, pc_key::home},    {SDLK_KP_1, pc_key::end},
+    {SDLK_KP_9, pc_key::page_up}, {SDLK_KP_3, pc_key::page_down},
+    {SDLK_KP_0, pc_key::insert},  {SDLK_KP_PERIOD, pc_key::del},
+    {SDLK_KP_5, pc_key::centre},
+};
+
 // The PC key an SDL key stands for; false for character keys and keys a
 // PC lacks.
 bool pc_key_of(SDL_Keycode sym, Uint16 mod, pc_key& key) {
@@ -18,94 +54,20 @@ bool pc_key_of(SDL_Keycode sym, Uint16 mod, pc_key& key) {
     key = function_key(static_cast<int>(sym - SDLK_F1) + 1);
     return true;
   }
-  switch (sym) {
-    case SDLK_UP:
-      key = pc_key::up;
+  for (const named_key& k : named_keys) {
+    if (k.sym == sym) {
+      key = k.key;
       return true;
-    case SDLK_DOWN:
-      key = pc_key::down;
-      return true;
-    case SDLK_LEFT:
-      key = pc_key::left;
-      return true;
-    case SDLK_RIGHT:
-      key = pc_key::right;
-      return true;
-    case SDLK_HOME:
-      key = pc_key::home;
-      return true;
-    case SDLK_END:
-      key = pc_key::end;
-      return true;
-    case SDLK_PAGEUP:
-      key = pc_key::page_up;
-      return true;
-    case SDLK_PAGEDOWN:
-      key = pc_key::page_down;
-      return true;
-    case SDLK_INSERT:
-      key = pc_key::insert;
-      return true;
-    case SDLK_DELETE:
-      key = pc_key::del;
-      return true;
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      key = pc_key::enter;
-      return true;
-    case SDLK_ESCAPE:
-      key = pc_key::escape;
-      return true;
-    case SDLK_BACKSPACE:
-      key = pc_key::backspace;
-      return true;
-    case SDLK_TAB:
-      key = pc_key::tab;
-      return true;
-    default:
-      break;
+    }
   }
-  // The keypad without Num Lock: the keys printed under the digits. With
-  // Num Lock its digits come as text.
   if (mod & KMOD_NUM) return false;
-  switch (sym) {
-    case SDLK_KP_8:
-      key = pc_key::up;
+  for (const named_key& k : keypad_keys) {
+    if (k.sym == sym) {
+      key = k.key;
       return true;
-    case SDLK_KP_2:
-      key = pc_key::down;
-      return true;
-    case SDLK_KP_4:
-      key = pc_key::left;
-      return true;
-    case SDLK_KP_6:
-      key = pc_key::right;
-      return true;
-    case SDLK_KP_7:
-      key = pc_key::home;
-      return true;
-    case SDLK_KP_1:
-      key = pc_key::end;
-      return true;
-    case SDLK_KP_9:
-      key = pc_key::page_up;
-      return true;
-    case SDLK_KP_3:
-      key = pc_key::page_down;
-      return true;
-    case SDLK_KP_0:
-      key = pc_key::insert;
-      return true;
-    case SDLK_KP_PERIOD:
-      key = pc_key::del;
-      return true;
-    case SDLK_KP_5:
-      key = pc_key::centre;
-      return true;
-    default:
-      return false;
+    }
   }
+  return false;
 }
 
 }  // namespace
