@@ -87,8 +87,11 @@ class window_host final : public console_host {
     if (!screen_.open(program_invocation_short_name, options.scale))
       return false;
     SDL_StartTextInput();
+    // Nothing carried over from an earlier run in the same process.
+    keys_ = window_keyboard();
     start_ = now_ns();
-    last_deadline_ = 0;
+    calls_ = 0;
+    last_poll_ = last_frame_ = last_deadline_ = 0;
     return true;
   }
 
@@ -276,7 +279,6 @@ int run_in_window(void (*entry)(), const window_options& options) {
   // The display the program finds: 25 rows in the standard colours.
   reset_console();
   const int status = run_program(window, entry);
-  window.present();
   window.close();
   SDL_Quit();
   char message[exit_message_utf8_size];
