@@ -15,14 +15,13 @@ int take_host_option(int argc, char** argv, int i, host_choice& choice);
 
 // The lines --help shows for them.
 inline constexpr char host_options_help[] =
-    "  --window     in a window of its own, in the PC's font (Alt+Enter: "
-    "full screen)\n"
+    "  --window     in a window of its own, as a VGA showed it (Alt+Enter:\n"
+    "               full screen)\n"
     "  --terminal   in this terminal\n"
-    "  --scale N    the window N times 720x400 (default: the largest that "
-    "fits)\n"
-    "Without either, a program started off a terminal with a display at "
-    "hand\n"
-    "opens a window.\n";
+    "  --scale N    the window N times 720x400 (default: the largest that\n"
+    "               fits)\n"
+    "Started off a terminal (from a file manager) with a display at hand, it\n"
+    "opens a window unless --terminal is given.\n";
 
 // Runs entry on the chosen host: the exit status for main.
 int run_on_host(const host_choice& choice, void (*entry)());
