@@ -2,14 +2,13 @@
 // the colour registers say the console model looks like: a whole journey
 // through qorview, blink and cursor, scaling, resizing and full screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <thread>
 
 #include "console/screen.h"
-#include "console/screen_helpers.h"
 #include "console/window/window_host.h"
 #include "support/temp_dir.h"
 #include "support/viewer_reset.h"
