@@ -229,6 +229,10 @@ void open_read(pc_file& f, std::string_view name) {
   }
 }
 
+void open_descriptor(pc_file& f, int fd, std::string_view name) {
+  start(f, fd, name, false);
+}
+
 bool can_open_read(std::string_view name) {
   static pc_file probe;
   if (try_open_read(probe, name) != io_ok) return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ansi/pager.h"
 #include "console/launch.h"
 #include "console/work_folder.h"
 #include "viewer/startup.h"
@@ -10,7 +11,8 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: qorview [--window | --terminal] [--scale N] [DIR]\n"
+    "usage: qorview [--window | --terminal] [--scale N]\n"
+    "               [-b BAUD | --baud BAUD] [DIR]\n"
     "       qorview --help | --version\n";
 
 }  // namespace
@@ -18,15 +20,24 @@ constexpr const char* usage =
 int main(int argc, char** argv) {
   const char* dir = nullptr;
   host_choice host;
+  unsigned baud = 0;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
+    if (std::strcmp(arg, "-b") == 0 || std::strcmp(arg, "--baud") == 0) {
+      if (i + 1 == argc || !parse_baud(argv[++i], baud)) {
+        std::fputs(usage, stderr);
+        return 2;
+      }
+      continue;
+    }
     if (std::strcmp(arg, "--help") == 0) {
       std::fputs(usage, stdout);
       std::puts(
           "Shows the art pack in DIR (default: the current directory): its\n"
           "documents, the artists' files, 25 or 50 rows (saved in\n"
           "QORVIEW.CFG). F1 in the menus shows help; Esc and then y ends the\n"
-          "viewer.");
+          "viewer. -b paces documents and art at BAUD/10 bytes a second, as\n"
+          "a modem of BAUD (300 to 115200; 0: no pacing) delivered them.");
       std::fputs(host_options_help, stdout);
       return 0;
     }
@@ -49,5 +60,6 @@ int main(int argc, char** argv) {
     dir = arg;
   }
   if (dir != nullptr && enter_work_folder(dir) != 0) return 1;
+  set_pacing(baud);
   return run_on_host(host, start_viewer);
 }

@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/pictures/colours.h"
+#include "console/pictures/sgr.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ char* put(char* p, const char* s) {
   return p;
 }
 
-char* put_number(char* p, unsigned v) {
-  char digits[10];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v);
-  while (n) *p++ = digits[--n];
-  return p;
-}
-
 int digit_count(unsigned v) {
   int n = 1;
   while (v >= 10) {
@@ -62,10 +52,10 @@ int position_cost(int x, int y) {
 
 char* put_position(char* p, int x, int y) {
   p = put(p, "\x1b[");
-  p = put_number(p, static_cast<unsigned>(y + 1));
+  p = put_decimal(p, static_cast<unsigned>(y + 1));
   if (x != 0) {
     *p++ = ';';
-    p = put_number(p, static_cast<unsigned>(x + 1));
+    p = put_decimal(p, static_cast<unsigned>(x + 1));
   }
   *p++ = 'H';
   return p;
@@ -142,35 +132,6 @@ void frame_renderer::resize(int columns, int rows) {
   full_ = true;
 }
 
-namespace {
-
-char* put_colour(char* p, colour_depth depth, bool background, uint32_t c) {
-  switch (depth) {
-    case colour_depth::truecolor:
-      p = put(p, background ? "48;2;" : "38;2;");
-      p = put_number(p, c >> 16);
-      *p++ = ';';
-      p = put_number(p, (c >> 8) & 0xFF);
-      *p++ = ';';
-      return put_number(p, c & 0xFF);
-    case colour_depth::indexed256:
-      p = put(p, background ? "48;5;" : "38;5;");
-      return put_number(p, c);
-    case colour_depth::basic16:
-      break;
-  }
-  if (c < 8) {
-    *p++ = background ? '4' : '3';
-  } else {
-    p = put(p, background ? "10" : "9");
-    c -= 8;
-  }
-  *p++ = static_cast<char>('0' + c);
-  return p;
-}
-
-}  // namespace
-
 // Gets the terminal cursor from where it stands to (x, y) of the row whose
 // shown cells are shown_row, the cheapest way: a position, a return and
 // line feeds, a move forward, or the skipped cells written again.
@@ -215,7 +176,7 @@ char* frame_renderer::move_cursor_to(char* p, int x, int y,
     case by_forward:
       p = put(p, "\x1b[");
       if (x - cursor_x_ > 1)
-        p = put_number(p, static_cast<unsigned>(x - cursor_x_));
+        p = put_decimal(p, static_cast<unsigned>(x - cursor_x_));
       *p++ = 'C';
       return p;
     case by_rewrite:
@@ -284,28 +245,10 @@ std::size_t frame_renderer::render(const console_state& model, char* out) {
       if (cursor_y_ != y || cursor_x_ != x) p = move_cursor_to(p, x, y, shown);
 
       if (!sgr_known_ || looks != sgr_) {
-        p = put(p, "\x1b[");
-        const bool all = !sgr_known_;
-        if (all) p = put(p, "0;");
-        bool first = true;
-        auto separate = [&] {
-          if (!first) *p++ = ';';
-          first = false;
-        };
-        if (all || looks_fg(looks) != looks_fg(sgr_)) {
-          separate();
-          p = put_colour(p, depth_, false, looks_fg(looks));
-        }
-        if (all || looks_bg(looks) != looks_bg(sgr_)) {
-          separate();
-          p = put_colour(p, depth_, true, looks_bg(looks));
-        }
-        if (all ? looks_blink(looks)
-                : looks_blink(looks) != looks_blink(sgr_)) {
-          separate();
-          p = put(p, looks_blink(looks) ? "5" : "25");
-        }
-        *p++ = 'm';
+        const cell_looks from = {looks_fg(sgr_), looks_bg(sgr_),
+                                 looks_blink(sgr_)};
+        p = put_sgr(p, depth_, sgr_known_ ? &from : nullptr,
+                    {looks_fg(looks), looks_bg(looks), looks_blink(looks)});
         sgr_ = looks;
         sgr_known_ = true;
       }

@@ -265,6 +265,10 @@ class terminal_host final : public console_host {
       read_input(deadline);
       finish_pending();
     } while (!break_requested() && now_ns() < deadline);
+    // The frame shown before the wait stood for all of it: output streaming
+    // on from here (a paced display between its waits) is due a frame only
+    // a frame's time from now, not at once.
+    last_frame_ = now_ns();
   }
 
   // A tone rings the bell once; another tone before silence is the same

@@ -143,7 +143,9 @@ class window_host final : public console_host {
     present();
     handle_events();  // keys typed and Ctrl-C during a fade count
     const int64_t deadline = delay_deadline(last_deadline_, now_ns(), ms);
-    for (;;) {
+    last_deadline_ = deadline;
+    // Ctrl-Break cuts the wait short: the program ends at once.
+    while (!break_requested()) {
       const int64_t now = now_ns();
       if (now >= deadline) break;
       // A long delay still shows the blink.
@@ -161,7 +163,10 @@ class window_host final : public console_host {
       }
       if (until == edge && now_ns() >= edge) present();
     }
-    last_deadline_ = deadline;
+    // The frame shown before the wait stood for all of it: output streaming
+    // on from here (a paced display between its waits) is due a frame only
+    // a frame's time from now.
+    last_frame_ = now_ns();
   }
 
   void tone(unsigned hz) override { sound_.tone(hz); }

@@ -17,6 +17,7 @@
 
 inline const std::string qorview_path = QOR_QORVIEW;
 inline const std::string formgen_path = QOR_FORMGEN;
+inline const std::string qorart_path = QOR_QORART;
 inline const std::string pack_path = QOR_PACK_DIR;
 
 // The unprivileged user permission faults are tried as (root is never

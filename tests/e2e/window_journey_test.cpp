@@ -1,7 +1,8 @@
 // qorview in a real window: an X server of its own, keys typed with
 // xdotool, the window read back with xwd and compared pixel for pixel with
 // the picture of the same journey's screens, run on the test host and drawn
-// from the glyph cells and the colour registers.
+// from the glyph cells and the colour registers, and with qorart's picture
+// of the art file it shows.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "art/art_support.h"
 #include "console/screen.h"
 #include "program_e2e.h"
 #include "support/scenario.h"
@@ -115,9 +117,13 @@ class WindowJourney : public testing::Test {
   // Waits for the window to show the model's picture (in either phase of
   // the blink); "" once it does, else how the last dump differed.
   std::string wait_for_picture(const console_state& model) {
-    const std::vector<uint32_t> shown = expected_picture(model, {true, false});
-    const std::vector<uint32_t> hidden =
-        expected_picture(model, {false, false});
+    return wait_for_either(expected_picture(model, {true, false}),
+                           expected_picture(model, {false, false}));
+  }
+
+  // Waits for the window to show one of two 720x400 pictures.
+  std::string wait_for_either(const std::vector<uint32_t>& shown,
+                              const std::vector<uint32_t>& hidden) {
     std::string why;
     wait_for(
         [&] {
@@ -154,11 +160,34 @@ class WindowJourney : public testing::Test {
   std::string window_;
 };
 
-// One step: the key a user presses (xdotool's name, the bytes a PC reads).
+// qorart's picture of an art file in the window's face, 0xRRGGBB.
+std::vector<uint32_t> qorart_picture(const std::string& file) {
+  const std::string png = file + ".png";
+  std::string out, err;
+  EXPECT_EQ(run_command({QOR_QORART, "png", "-f", "vga9", "-r", "25", "--final",
+                         "-o", png, file},
+                        &out, &err),
+            0)
+      << err;
+  const art_support::decoded_png image =
+      art_support::decode_png(art_support::read_file(png));
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const art_support::rgb c = image.at(x, y);
+      pixels.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 |
+                       uint32_t(c.b));
+    }
+  return pixels;
+}
+
+// One step: the key a user presses (xdotool's name, the bytes a PC reads),
+// and the art file the screen shows, if it shows one.
 struct step {
   const char* name;
   const char* xdotool;
   std::string pc;
+  const char* art = nullptr;
 };
 
 TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
@@ -168,7 +197,7 @@ TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
       {"ANSi Viewer", "Return", keys::enter},
       {"the artists", "Return", keys::enter},
       {"Amber Fox's files", "Return", keys::enter},
-      {"an art file", "space", " "},
+      {"an art file", "space", " ", "AF-CITY.QOR"},
       {"back in the list", "Escape", keys::esc},
       {"the artists again", "Escape", keys::esc},
       {"the menu bar again", "Right", keys::right},
@@ -207,10 +236,44 @@ TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const std::string why = wait_for_picture(models[i]);
     ASSERT_EQ(why, "") << "at " << steps[i].name;
+    if (steps[i].art) {
+      // qorart draws blinking text in its visible phase.
+      const std::vector<uint32_t> png =
+          qorart_picture(work_ + "/" + steps[i].art);
+      ASSERT_EQ(png.size(), std::size_t{720 * 400});
+      EXPECT_EQ(wait_for_either(png, png), "")
+          << steps[i].art << ": the window against qorart png";
+    }
     if (*steps[i].xdotool)
       x_tool({"xdotool", "mousemove", "--window", window_, "100", "100", "key",
               steps[i].xdotool});
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowJourney, QorartShowInAWindowIsItsPngPicture) {
+  viewer_ = spawn({"sh", "-c",
+                   "cd \"$0\" && exec \"$1\" show --window --scale 1 "
+                   "AF-SUN.QOR </dev/null",
+                   work_, QOR_QORART},
+                  x_env());
+  ASSERT_GT(viewer_, 0);
+  window_ = x_tool({"xdotool", "search", "--sync", "--name", "^qorart$"});
+  window_ = window_.substr(0, window_.find('\n'));
+  ASSERT_FALSE(window_.empty());
+  const std::vector<uint32_t> png = qorart_picture(work_ + "/AF-SUN.QOR");
+  ASSERT_EQ(png.size(), std::size_t{720 * 400});
+  EXPECT_EQ(wait_for_either(png, png), "");
+  // Esc at the file's end ends the show.
+  x_tool({"xdotool", "mousemove", "--window", window_, "100", "100", "key",
+          "Escape"});
+  int status = -1;
+  ASSERT_TRUE(wait_for([&] { return waitpid(viewer_, &status, WNOHANG) > 0; }));
+  viewer_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// qorart html: each FILE as a web page.
+#include "art/commands.h"
+#include "art/html_picture.h"
+#include "art/picture_files.h"
+
+const char html_usage[] = "html [-r 25|50] [--final] [--ice] [-o OUT] FILE...";
+
+int html_command(int argc, char** argv) {
+  art_options o;
+  switch (parse_options(argc, argv,
+                        option_rows | option_final | option_ice | option_output,
+                        html_usage, o)) {
+    case parsed::help:
+      print_usage(stdout, html_usage);
+      return 0;
+    case parsed::bad:
+      return 2;
+    case parsed::go:
+      break;
+  }
+  return make_picture_files(
+      o, html_usage, ".html",
+      [](std::FILE* out, const stored_picture& picture, const art_options& opt,
+         const std::string& file) {
+        return write_html(out, picture, file, opt.drawing.ice);
+      });
+}

@@ -1,0 +1,47 @@
+// The command line of qorart's commands: one reader for all of them, each
+// command naming the options it takes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "art/drawing.h"
+#include "console/pictures/colours.h"
+#include "console/pictures/glyph_faces.h"
+
+enum art_option : unsigned {
+  option_face = 1 << 0,     // -f vga9|vga8|cga
+  option_rows = 1 << 1,     // -r 25|50
+  option_final = 1 << 2,    // --final
+  option_ice = 1 << 3,      // --ice
+  option_output = 1 << 4,   // -o OUT
+  option_colours = 1 << 5,  // -c truecolor|256|16|none
+  option_baud = 1 << 6,     // -b BAUD, --baud BAUD
+};
+
+struct art_options {
+  glyph_face face = glyph_face::vga9;
+  drawing_options drawing;
+  std::string output;  // empty: not given
+  // Colours of text: what the terminal shows (COLORTERM and TERM) unless
+  // given; none for glyphs alone.
+  std::optional<colour_depth> colours;
+  unsigned baud = 0;
+  std::vector<std::string> files;
+};
+
+enum class parsed { go, help, bad };
+
+// Reads a command's arguments (those after its name) into o, taking the
+// options in allowed. help: --help was asked for (the caller prints usage).
+// bad: an option was wrong or no FILE was given; what was wrong and the
+// usage line are on standard error.
+parsed parse_options(int argc, char** argv, unsigned allowed, const char* usage,
+                     art_options& o);
+
+// "usage: qorart " and the command's usage line, to out.
+void print_usage(std::FILE* out, const char* usage);
+
+// "qorart: what: reason" on standard error.
+void report(const std::string& what, const std::string& reason);

@@ -1,0 +1,101 @@
+#include "art/picture_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "art/art_file.h"
+#include "art/drawing.h"
+#include "art/output_file.h"
+#include "console/files.h"
+
+namespace {
+
+pc_file art;
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string base_name(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+const char* read_failure(int io_error) {
+  return io_error == io_access_denied ? "Permission denied" : "read error";
+}
+
+int make_picture_files(const art_options& o, const char* usage,
+                       const char* extension, picture_writer write) {
+  const bool several = o.files.size() > 1;
+  const bool into_directory =
+      !o.output.empty() && o.output != "-" && is_directory(o.output);
+  if (several && o.output == "-") {
+    std::fprintf(stderr, "qorart: -o - takes one FILE\n");
+    print_usage(stderr, usage);
+    return 2;
+  }
+  if (several && !o.output.empty() && !into_directory) {
+    report(o.output, "not a directory (-o with several files names one)");
+    return 2;
+  }
+  int status = 0;
+  std::vector<std::string> written;
+  for (const std::string& file : o.files) {
+    const std::string name = base_name(file) + extension;
+    const std::string target = o.output.empty() ? name
+                               : into_directory ? o.output + "/" + name
+                                                : o.output;
+    // Two inputs of the same name (a/X.ANS, b/X.ANS) would make the same
+    // picture: the second never replaces the first.
+    if (std::find(written.begin(), written.end(), target) != written.end()) {
+      report(file, target + " is the picture of an earlier FILE, not replaced");
+      status = 1;
+      continue;
+    }
+    bool is_input = false;
+    for (const std::string& input : o.files)
+      is_input = is_input || (target != "-" && same_file(target, input));
+    if (is_input) {
+      report(target, "is an input file, not overwritten");
+      status = 1;
+      continue;
+    }
+    std::string reason;
+    if (!open_art_file(art, file, reason)) {
+      report(file, reason);
+      status = 1;
+      continue;
+    }
+    stored_picture picture;
+    const int read_status = draw_file(art, o.drawing, picture);
+    try_close(art);
+    if (read_status != 0) {
+      report(file, read_failure(read_status));
+      status = 1;
+      continue;
+    }
+    if (picture.cut())
+      report(file, "picture cut at " +
+                       std::to_string(stored_picture::max_rows) + " rows");
+    output_file out;
+    errno = 0;
+    if (!out.open(target, reason)) {
+    } else if (!write(out.stream(), picture, o, file)) {
+      reason = errno ? std::strerror(errno) : "write error";
+    } else if (out.commit(reason)) {
+      written.push_back(target);
+      continue;
+    }
+    report(target, reason);
+    status = 1;
+  }
+  return status;
+}

@@ -1,0 +1,81 @@
+#include "art/show.h"
+
+#include "ansi/ansi.h"
+#include "ansi/pager.h"
+#include "art/art_file.h"
+#include "art/commands.h"
+#include "art/options.h"
+#include "console/files.h"
+#include "console/keys.h"
+#include "console/screen.h"
+
+const char show_usage[] =
+    "show [--window | --terminal] [--scale N] [-r 25|50] [-b BAUD] FILE...";
+
+namespace {
+
+pc_file art;
+
+// What main's host runs: the entry takes no arguments.
+show_request request;
+std::vector<std::string> failures;
+
+void show_request_files() { show_files(request, failures); }
+
+}  // namespace
+
+void show_files(const show_request& r, std::vector<std::string>& failed) {
+  // A show the program's end cut short (on a host that lives on, as in
+  // tests) left its file open.
+  if (is_open(art)) try_close(art);
+  set_pacing(r.baud);
+  for (const std::string& file : r.files) {
+    std::string reason;
+    if (!open_art_file(art, file, reason)) {
+      failed.push_back(file + ": " + reason);
+      continue;
+    }
+    set_text_mode(r.rows);
+    set_cursor_shape(cursor_hidden);
+    ansi_init();
+    const uint8_t key = page_open_file(art, 0);
+    close_file(art);
+    if (key == key_esc) break;
+    // An extended key's scan code is part of the key that went on.
+    if (key == 0) read_key();
+  }
+  set_pacing(0);
+}
+
+int show_command(int argc, char** argv, host_runner run) {
+  art_options o;
+  switch (parse_options(argc, argv, option_rows | option_baud, show_usage, o)) {
+    case parsed::help:
+      print_usage(stdout, show_usage);
+      return 0;
+    case parsed::bad:
+      return 2;
+    case parsed::go:
+      break;
+  }
+  request = {o.drawing.rows, o.baud, {}};
+  failures.clear();
+  int status = 0;
+  // What cannot be opened now is said before the screen is taken over.
+  for (const std::string& file : o.files) {
+    std::string reason;
+    if (open_art_file(art, file, reason)) {
+      try_close(art);
+      request.files.push_back(file);
+    } else {
+      report(file, reason);
+      status = 1;
+    }
+  }
+  if (request.files.empty()) return status;
+  const int shown = run(show_request_files);
+  for (const std::string& failure : failures)
+    std::fprintf(stderr, "qorart: %s\n", failure.c_str());
+  if (shown != 0) return shown;
+  return failures.empty() ? status : 1;
+}

@@ -1,0 +1,63 @@
+// What the qorart targets share: a file of the fuzzer's bytes in a private
+// directory, drawn as qorart draws it. Input: one options byte (bit 0: 50
+// rows, bit 1: the final screen only, bit 2: ice, bits 3-4: face or colour
+// depth), then the file.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "art/art_file.h"
+#include "art/drawing.h"
+#include "console/files.h"
+
+namespace art_fuzz {
+
+inline void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+inline std::string& work_dir() {
+  static std::string dir;
+  return dir;
+}
+
+inline void remove_work_dir() {
+  unlink((work_dir() + "/FUZZ.ANS").c_str());
+  rmdir(work_dir().c_str());
+}
+
+inline void enter_work_dir(const char* name) {
+  std::string dir =
+      (std::filesystem::temp_directory_path() / name).string() + ".XXXXXX";
+  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
+  work_dir() = dir;
+  std::atexit(remove_work_dir);
+}
+
+inline drawing_options options_of(uint8_t b) {
+  return {
+      .rows = b & 1 ? 50 : 25, .final_only = (b & 2) != 0, .ice = (b & 4) != 0};
+}
+
+// Draws the file (data after the options byte) into sink.
+inline void draw(const uint8_t* data, std::size_t size, row_sink& sink) {
+  const int fd = open("FUZZ.ANS", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  check(fd >= 0);
+  if (size > 1)
+    check(write(fd, data + 1, size - 1) == static_cast<ssize_t>(size - 1));
+  close(fd);
+  static pc_file f;
+  std::string reason;
+  check(open_art_file(f, "FUZZ.ANS", reason));
+  check(draw_file(f, options_of(data[0]), sink) == 0);
+  try_close(f);
+}
+
+}  // namespace art_fuzz

@@ -1,0 +1,354 @@
+// The qorart program on its command line: usage errors, files that cannot
+// be done while the others are, where pictures go and how they get there,
+// the cut, and inputs far larger than art.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "art_support.h"
+#include "support/temp_dir.h"
+#include "tmux_session.h"
+
+using namespace art_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string program = QOR_QORART;
+
+struct result {
+  int status;
+  std::string out, err;
+};
+
+result qorart(std::vector<std::string> args) {
+  args.insert(args.begin(), program);
+  result r;
+  r.status = run_command(args, &r.out, &r.err);
+  return r;
+}
+
+// The names in the current directory.
+std::set<std::string> listing() {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator("."))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+bool is_png(const std::string& bytes) {
+  return bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+         bytes.size() > 8 + 25 + 12 &&
+         bytes.compare(bytes.size() - 8, 4, "IEND") == 0;
+}
+
+std::string numbered_lines(int count) {
+  std::string s;
+  for (int i = 1; i <= count; ++i) s += "LINE " + std::to_string(i) + "\r\n";
+  return s;
+}
+
+class Command : public testing::Test {
+ protected:
+  void SetUp() override {
+    write_file("A.ANS", "\x1b[1;31mA art\r\n");
+    write_file("B.ANS", "\x1b[44mB art\r\n");
+  }
+  temp_dir dir;
+};
+
+TEST_F(Command, BadCommandLinesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"paint", "A.ANS"},
+      {"png"},
+      {"png", "--final"},
+      {"png", "-f", "vga7", "A.ANS"},
+      {"png", "-fvga", "A.ANS"},
+      {"png", "-r", "30", "A.ANS"},
+      {"png", "--bogus", "A.ANS"},
+      {"png", "A.ANS", "-o"},
+      {"png", "-o", "-", "A.ANS", "B.ANS"},
+      {"png", "-b", "2400", "A.ANS"},
+      {"text", "-c", "8", "A.ANS"},
+      {"text", "-o", "x", "A.ANS"},
+      {"html", "-f", "cga", "A.ANS"},
+      {"show", "-b", "200", "A.ANS"},
+      {"show", "--baud=115201", "A.ANS"},
+      {"show", "--final", "A.ANS"},
+      {"show"},
+  };
+  const auto before = listing();
+  for (const auto& args : cases) {
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    SCOPED_TRACE(line);
+    const result r = qorart(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage: qorart "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  // -o naming no directory with several files.
+  const result r = qorart({"png", "-o", "A.png", "A.ANS", "B.ANS"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      r.err,
+      "qorart: A.png: not a directory (-o with several files names one)\n");
+  EXPECT_EQ(listing(), before);
+}
+
+TEST_F(Command, HelpAndVersion) {
+  result r = qorart({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* c : {"png", "text", "html", "show"})
+    EXPECT_NE(r.out.find(std::string("qorart ") + c + " ["), std::string::npos)
+        << c;
+  r = qorart({"png", "--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: qorart png [", 0), 0u) << r.out;
+  r = qorart({"--version"});
+  EXPECT_EQ(r.out, "qorart " QOR_VERSION "\n");
+}
+
+// Missing, a directory, a FIFO (never waited on), unreadable, a plain file
+// whose reading fails: each said on standard error, the others still done.
+TEST_F(Command, FilesThatCannotBeDoneAreSaidAndTheOthersDone) {
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  std::vector<std::string> files = {"missing.ans", "folder", "fifo",
+                                    "/proc/self/mem", "A.ANS"};
+  std::string said =
+      "qorart: missing.ans: No such file or directory\n"
+      "qorart: folder: not a plain file\n"
+      "qorart: fifo: not a plain file\n"
+      "qorart: /proc/self/mem: read error\n";
+  if (geteuid() != 0) {
+    write_file("locked.ans", "x");
+    chmod("locked.ans", 0);
+    files.insert(files.begin(), "locked.ans");
+    said = "qorart: locked.ans: Permission denied\n" + said;
+  }
+  for (const char* command : {"png", "html", "text"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = files;
+    args.insert(args.begin(), command);
+    const result r = qorart(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, said);
+    if (std::string(command) == "text") {
+      EXPECT_NE(r.out.find("A art"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(is_png(read_file("A.ANS.png")));
+  EXPECT_NE(read_file("A.ANS.html").find("A art"), std::string::npos);
+  EXPECT_FALSE(fs::exists("mem.png"));
+}
+
+TEST_F(Command, PicturesGoWhereTheyAreAskedFor) {
+  fs::create_directories("art/pictures");
+  write_file("art/C.QOR", "C art");
+  // FILE's base name in the current directory.
+  EXPECT_EQ(qorart({"png", "art/C.QOR"}).status, 0);
+  EXPECT_TRUE(is_png(read_file("C.QOR.png")));
+  // -o a file, -o a directory for one or several files.
+  EXPECT_EQ(qorart({"png", "-o", "one.png", "A.ANS"}).status, 0);
+  EXPECT_TRUE(is_png(read_file("one.png")));
+  EXPECT_EQ(qorart({"html", "A.ANS", "B.ANS", "-o", "art/pictures"}).status, 0);
+  EXPECT_NE(read_file("art/pictures/B.ANS.html").find("B art"),
+            std::string::npos);
+  EXPECT_EQ(qorart({"png", "-o", "art", "B.ANS"}).status, 0);
+  EXPECT_TRUE(is_png(read_file("art/B.ANS.png")));
+  // Standard output, nothing written here.
+  const auto before = listing();
+  const result r = qorart({"png", "-f", "cga", "-o", "-", "A.ANS"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(decode_png(r.out).height, 8);
+  EXPECT_EQ(qorart({"html", "-o", "-", "A.ANS"}).out.rfind("<!DOCTYPE", 0), 0u);
+  EXPECT_EQ(listing(), before);
+}
+
+// A picture already there is replaced whole; nothing is left beside it.
+TEST_F(Command, AnOutputIsReplacedWholeAndNothingIsLeftBehind) {
+  write_file("A.ANS.png", "an older picture");
+  chmod("A.ANS.png", 0644);
+  const auto before = listing();
+  EXPECT_EQ(qorart({"png", "A.ANS"}).status, 0);
+  EXPECT_TRUE(is_png(read_file("A.ANS.png")));
+  EXPECT_EQ(listing(), before);
+  // A place the picture cannot go: said, the temporary file gone, the
+  // next file still done.
+  fs::create_directories("out/A.ANS.png");
+  const result r = qorart({"png", "-o", "out", "A.ANS", "B.ANS"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "qorart: out/A.ANS.png: Is a directory\n");
+  EXPECT_TRUE(is_png(read_file("out/B.ANS.png")));
+  EXPECT_EQ(fs::directory_entry("out").exists(), true);
+  std::set<std::string> in_out;
+  for (const auto& e : fs::directory_iterator("out"))
+    in_out.insert(e.path().filename().string());
+  EXPECT_EQ(in_out, (std::set<std::string>{"A.ANS.png", "B.ANS.png"}));
+  EXPECT_EQ(qorart({"png", "-o", "nowhere/x.png", "A.ANS"}).err,
+            "qorart: nowhere/x.png: No such file or directory\n");
+}
+
+// A pipe or a device given with -o is written into, never replaced by a
+// file in its folder; a link to a picture replaces the picture and stays.
+TEST_F(Command, APipeIsWrittenIntoAndALinkStaysALink) {
+  ASSERT_EQ(mkfifo("pipe.png", 0600), 0);
+  const int reader = open("pipe.png", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(qorart({"png", "-o", "pipe.png", "A.ANS"}).status, 0);
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;)
+    got.append(buf, static_cast<std::size_t>(n));
+  close(reader);
+  EXPECT_TRUE(is_png(got));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status("pipe.png")));
+
+  fs::create_directories("pictures");
+  write_file("pictures/old.png", "an older picture");
+  fs::create_symlink("pictures/old.png", "shown.png");
+  const auto before = listing();
+  EXPECT_EQ(qorart({"png", "-o", "shown.png", "A.ANS"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("shown.png")));
+  EXPECT_TRUE(is_png(read_file("pictures/old.png")));
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator("pictures"),
+                          fs::directory_iterator{}),
+            1);
+}
+
+// Two inputs of one name into one folder: the second picture never
+// replaces the first.
+TEST_F(Command, TwoInputsOfOneNameMakeOnePicture) {
+  fs::create_directories("a");
+  fs::create_directories("b");
+  write_file("a/X.ANS", "first");
+  write_file("b/X.ANS", "second");
+  const result r = qorart({"html", "a/X.ANS", "b/X.ANS"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "qorart: b/X.ANS: X.ANS.html is the picture of an earlier FILE, "
+            "not replaced\n");
+  EXPECT_NE(read_file("X.ANS.html").find("first"), std::string::npos);
+}
+
+TEST_F(Command, AnInputIsNeverOverwritten) {
+  write_file("X", "x art");
+  write_file("X.png", "also art");
+  fs::create_symlink("A.ANS", "link.png");
+  result r = qorart({"png", "X", "X.png"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "qorart: X.png: is an input file, not overwritten\n");
+  EXPECT_EQ(read_file("X.png"), "also art");
+  EXPECT_TRUE(is_png(read_file("X.png.png")));
+  for (const auto& out : {"A.ANS", "link.png"}) {
+    r = qorart({"html", "-o", out, "A.ANS"});
+    EXPECT_EQ(r.status, 1) << out;
+  }
+  EXPECT_EQ(read_file("A.ANS"), "\x1b[1;31mA art\r\n");
+}
+
+// Killed while it writes a large picture: the picture is whole or not
+// there, and no temporary file stays.
+TEST_F(Command, AnInterruptedRunLeavesNoHalfWrittenPicture) {
+  write_file("L.ANS", numbered_lines(12000));
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int wait_ms : {5, 40, 150}) {
+      SCOPED_TRACE(std::to_string(sig) + " after " + std::to_string(wait_ms));
+      const pid_t pid = fork();
+      if (pid == 0) {
+        execl(program.c_str(), program.c_str(), "png", "L.ANS", nullptr);
+        _exit(127);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+      kill(pid, sig);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      const auto names = listing();
+      EXPECT_EQ(names.count("A.ANS") + names.count("B.ANS") +
+                    names.count("L.ANS") + names.count("L.ANS.png"),
+                names.size());
+      if (names.count("L.ANS.png")) {
+        EXPECT_EQ(decode_png(read_file("L.ANS.png")).height, 10000 * 16);
+        fs::remove("L.ANS.png");
+      }
+    }
+  }
+}
+
+TEST_F(Command, APictureCutAtTenThousandRowsIsSaid) {
+  write_file("L.ANS", numbered_lines(10050));
+  result r = qorart({"png", "-f", "cga", "L.ANS"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "qorart: L.ANS: picture cut at 10000 rows\n");
+  EXPECT_EQ(decode_png(read_file("L.ANS.png")).height, 80000);
+  r = qorart({"html", "L.ANS"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "qorart: L.ANS: picture cut at 10000 rows\n");
+  // Text is never cut.
+  r = qorart({"text", "-c", "none", "L.ANS"});
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 10050);
+  EXPECT_EQ(r.err, "");
+}
+
+// A million line feeds and 10 MB of random bytes through every mode.
+TEST_F(Command, InputsFarLargerThanArt) {
+  write_file("LF.ANS", std::string(1000000, '\n'));
+  std::string noise(10 << 20, '\0');
+  std::mt19937 random(14);
+  for (char& c : noise) c = static_cast<char>(random());
+  write_file("NOISE.ANS", noise);
+  result r = qorart({"png", "-f", "cga", "LF.ANS"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(decode_png(read_file("LF.ANS.png")).height, 8);
+  r = qorart({"text", "LF.ANS"});
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+  for (const char* command : {"png", "html", "text"}) {
+    r = qorart({command, "--ice", "NOISE.ANS"});
+    EXPECT_EQ(r.status, 0) << command << r.err;
+  }
+}
+
+TEST_F(Command, TextColoursFollowTheTerminal) {
+  struct env_case {
+    std::vector<std::string> env;
+    const char* sgr;
+  };
+  for (const env_case& c :
+       {env_case{{"COLORTERM=truecolor", "TERM=xterm"},
+                 "\x1b[0;38;2;255;85;85;"},
+        env_case{{"COLORTERM=", "TERM=xterm-256color"}, "\x1b[0;38;5;203;"},
+        env_case{{"COLORTERM=", "TERM=vt100"}, "\x1b[0;91;"}}) {
+    std::vector<std::string> args = {"env"};
+    args.insert(args.end(), c.env.begin(), c.env.end());
+    for (const char* a : {program.c_str(), "text", "A.ANS"}) args.push_back(a);
+    std::string out;
+    run_command(args, &out, nullptr);
+    EXPECT_EQ(out.rfind(c.sgr, 0), 0u) << c.env[1] << ": " << out.substr(0, 30);
+  }
+}
+
+// Standard output that cannot take the picture is a failure.
+TEST_F(Command, AFullDiskIsAFailure) {
+  for (const char* command : {"qorart text A.ANS", "qorart png -o - A.ANS"}) {
+    std::string err;
+    const int status = run_command(
+        {"sh", "-c", "q=\"$0\"; exec \"$q\" ${1#qorart} > /dev/full", program,
+         command},
+        nullptr, &err);
+    EXPECT_EQ(status, 1) << command;
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+  }
+}
+
+}  // namespace
