@@ -105,6 +105,21 @@ class WindowJourney : public testing::Test {
     return out;
   }
 
+  // Starts program with args (words for the shell) in the pack copy, off
+  // a terminal, and finds its window by its title.
+  void start(const std::string& program, const std::string& args,
+             const std::string& title) {
+    viewer_ =
+        spawn({"sh", "-c", "cd \"$0\" && exec \"$1\" " + args + " </dev/null",
+               work_, program},
+              x_env());
+    ASSERT_GT(viewer_, 0);
+    window_ =
+        x_tool({"xdotool", "search", "--sync", "--name", "^" + title + "$"});
+    window_ = window_.substr(0, window_.find('\n'));
+    ASSERT_FALSE(window_.empty());
+  }
+
   // The window's pixels into d; "" or what went wrong.
   std::string dump(window_dump& d) const {
     std::string out, err;
@@ -225,14 +240,8 @@ TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
   ASSERT_GE(models.size(), std::size(steps));
   EXPECT_EQ(models[std::size(steps) - 1].rows, 50) << "the journey's end";
 
-  viewer_ = spawn(
-      {"sh", "-c", "cd \"$0\" && exec \"$1\" --window --scale 1 </dev/null",
-       work_, qorview_path},
-      x_env());
-  ASSERT_GT(viewer_, 0);
-  window_ = x_tool({"xdotool", "search", "--sync", "--name", "^qorview$"});
-  window_ = window_.substr(0, window_.find('\n'));
-  ASSERT_FALSE(window_.empty());
+  start(qorview_path, "--window --scale 1", "qorview");
+  if (HasFatalFailure()) return;
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const std::string why = wait_for_picture(models[i]);
     ASSERT_EQ(why, "") << "at " << steps[i].name;
@@ -255,15 +264,8 @@ TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
 namespace {
 
 TEST_F(WindowJourney, QorartShowInAWindowIsItsPngPicture) {
-  viewer_ = spawn({"sh", "-c",
-                   "cd \"$0\" && exec \"$1\" show --window --scale 1 "
-                   "AF-SUN.QOR </dev/null",
-                   work_, QOR_QORART},
-                  x_env());
-  ASSERT_GT(viewer_, 0);
-  window_ = x_tool({"xdotool", "search", "--sync", "--name", "^qorart$"});
-  window_ = window_.substr(0, window_.find('\n'));
-  ASSERT_FALSE(window_.empty());
+  start(QOR_QORART, "show --window --scale 1 AF-SUN.QOR", "qorart");
+  if (HasFatalFailure()) return;
   const std::vector<uint32_t> png = qorart_picture(work_ + "/AF-SUN.QOR");
   ASSERT_EQ(png.size(), std::size_t{720 * 400});
   EXPECT_EQ(wait_for_either(png, png), "");
