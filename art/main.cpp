@@ -2,14 +2,35 @@
 // it: PNG pictures, terminal text, web pages, and a full-screen player.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "art/commands.h"
-#include "console/terminal/terminal_host.h"
+#include "console/launch.h"
 
 namespace {
 
-int show_in_terminal(int argc, char** argv) {
-  return show_command(argc, argv, run_in_terminal);
+// Where show plays the files: the terminal or a window of its own.
+host_choice show_host;
+
+int run_show(void (*entry)()) { return run_on_host(show_host, entry); }
+
+// The host options are taken here, the rest are show's own.
+int show_on_host(int argc, char** argv) {
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) {  // nothing but files after it
+      rest.insert(rest.end(), argv + i, argv + argc);
+      break;
+    }
+    const int took = take_host_option(argc, argv, i, show_host);
+    if (took < 0) return 2;
+    if (took > 0) {
+      i += took - 1;
+      continue;
+    }
+    rest.push_back(argv[i]);
+  }
+  return show_command(static_cast<int>(rest.size()), rest.data(), run_show);
 }
 
 struct art_command {
@@ -23,7 +44,7 @@ constexpr art_command commands[] = {
     {"png", png_usage, png_command},
     {"text", text_usage, text_command},
     {"html", html_usage, html_command},
-    {"show", show_usage, show_in_terminal},
+    {"show", show_usage, show_on_host},
     {"check", check_usage, check_command},
 };
 

@@ -9,7 +9,8 @@
 #include "console/keys.h"
 #include "console/screen.h"
 
-const char show_usage[] = "show [-r 25|50] [-b BAUD] FILE...";
+const char show_usage[] =
+    "show [--window | --terminal] [--scale N] [-r 25|50] [-b BAUD] FILE...";
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "console/cp437.h"
+
 namespace {
 
 // Until run_program sets one: no keys, no time, no sound, so that a stray
@@ -39,6 +41,15 @@ void fatal_io_stop(int error, std::string_view operation,
 }
 
 std::string_view exit_message() { return message; }
+
+std::size_t exit_message_utf8(char* out, std::size_t size) {
+  std::size_t n = 0;
+  for (const char* c = message; *c && n + 4 <= size; ++c)
+    n +=
+        static_cast<std::size_t>(cp437_utf8(static_cast<uint8_t>(*c), out + n));
+  if (n > 0) out[n++] = '\n';
+  return n;
+}
 
 void request_break() { break_flag = 1; }
 bool break_requested() { return break_flag != 0; }

@@ -3,6 +3,7 @@
 // a virtual clock. Programs never see either: they call the console.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -38,6 +39,10 @@ struct program_exit {
                                 std::string_view file_name);
 // Text left by the way the program ended ("" after a normal end).
 std::string_view exit_message();
+// The exit message as the user's screen shows it, code page 437 as UTF-8
+// and a line end, into out; returns its length (0 when there is none).
+std::size_t exit_message_utf8(char* out, std::size_t size);
+inline constexpr std::size_t exit_message_utf8_size = 3 * 320 + 2;
 
 // Ctrl-Break: the hosts raise it, the console honours it at the next key
 // read or console write ("^C", status 255).

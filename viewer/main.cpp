@@ -1,23 +1,25 @@
-// qorview: the pack viewer. Runs on the terminal, in the pack folder named
-// on the command line or in the current directory.
+// qorview: the pack viewer. Runs on the terminal or in a window of its own,
+// in the pack folder named on the command line or in the current directory.
 #include <cstdio>
 #include <cstring>
 
 #include "ansi/pager.h"
-#include "console/terminal/terminal_host.h"
+#include "console/launch.h"
 #include "console/work_folder.h"
 #include "viewer/startup.h"
 
 namespace {
 
 constexpr const char* usage =
-    "usage: qorview [-b BAUD | --baud BAUD] [DIR]\n"
+    "usage: qorview [--window | --terminal] [--scale N]\n"
+    "               [-b BAUD | --baud BAUD] [DIR]\n"
     "       qorview --help | --version\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* dir = nullptr;
+  host_choice host;
   unsigned baud = 0;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -36,11 +38,18 @@ int main(int argc, char** argv) {
           "QORVIEW.CFG). F1 in the menus shows help; Esc and then y ends the\n"
           "viewer. -b paces documents and art at BAUD/10 bytes a second, as\n"
           "a modem of BAUD (300 to 115200; 0: no pacing) delivered them.");
+      std::fputs(host_options_help, stdout);
       return 0;
     }
     if (std::strcmp(arg, "--version") == 0) {
       std::puts("qorview " QOR_VERSION);
       return 0;
+    }
+    const int took = take_host_option(argc, argv, i, host);
+    if (took < 0) return 2;
+    if (took > 0) {
+      i += took - 1;
+      continue;
     }
     // One folder; anything else is a mistake (a folder whose name begins
     // with "-" is given as ./-name).
@@ -52,5 +61,5 @@ int main(int argc, char** argv) {
   }
   if (dir != nullptr && enter_work_folder(dir) != 0) return 1;
   set_pacing(baud);
-  return run_in_terminal(start_viewer);
+  return run_on_host(host, start_viewer);
 }

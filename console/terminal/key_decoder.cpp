@@ -4,164 +4,85 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
-#include "console/cp437.h"
-#include "console/host.h"
+#include "console/pc_keyboard.h"
 
 namespace {
 
-// PC scan codes of the letter keys, a to z.
-constexpr uint8_t letter_scan[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-    0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-    0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+unsigned pc_mods(int termkey_mods) {
+  return (termkey_mods & TERMKEY_KEYMOD_SHIFT ? pc_shift : 0) |
+         (termkey_mods & TERMKEY_KEYMOD_CTRL ? pc_ctrl : 0) |
+         (termkey_mods & TERMKEY_KEYMOD_ALT ? pc_alt : 0);
+}
+
+struct named_key {
+  TermKeySym sym;
+  pc_key key;
 };
 
-// Scan code a PC gives for function key n (1..12) with these modifiers.
-uint8_t function_scan(int n, int mods) {
-  const bool alt = mods & TERMKEY_KEYMOD_ALT;
-  const bool ctrl = mods & TERMKEY_KEYMOD_CTRL;
-  const bool shift = mods & TERMKEY_KEYMOD_SHIFT;
-  if (n <= 10) {
-    const int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
-    return static_cast<uint8_t>(base + n - 1);
-  }
-  const int base = alt ? 0x8B : ctrl ? 0x89 : shift ? 0x87 : 0x85;
-  return static_cast<uint8_t>(base + n - 11);
-}
+// The PC key each named terminal key stands for.
+constexpr named_key named_keys[] = {
+    {TERMKEY_SYM_UP, pc_key::up},
+    {TERMKEY_SYM_DOWN, pc_key::down},
+    {TERMKEY_SYM_LEFT, pc_key::left},
+    {TERMKEY_SYM_RIGHT, pc_key::right},
+    {TERMKEY_SYM_HOME, pc_key::home},
+    {TERMKEY_SYM_FIND, pc_key::home},  // what some terminals call Home
+    {TERMKEY_SYM_END, pc_key::end},
+    {TERMKEY_SYM_SELECT, pc_key::end},  // and End
+    {TERMKEY_SYM_PAGEUP, pc_key::page_up},
+    {TERMKEY_SYM_PAGEDOWN, pc_key::page_down},
+    {TERMKEY_SYM_INSERT, pc_key::insert},
+    {TERMKEY_SYM_DELETE, pc_key::del},
+    {TERMKEY_SYM_BEGIN, pc_key::centre},
+    {TERMKEY_SYM_BACKSPACE, pc_key::backspace},
+    {TERMKEY_SYM_DEL, pc_key::backspace},  // the DEL byte most terminals send
+    {TERMKEY_SYM_TAB, pc_key::tab},
+    {TERMKEY_SYM_ENTER, pc_key::enter},
+    {TERMKEY_SYM_KPENTER, pc_key::enter},
+    {TERMKEY_SYM_ESCAPE, pc_key::escape},
+    {TERMKEY_SYM_SPACE, pc_key::space},
+};
 
-// Scan code of a named key without a character, 0 when a PC has none.
-uint8_t keysym_scan(TermKeySym sym, int mods) {
-  const bool ctrl = mods & TERMKEY_KEYMOD_CTRL;
-  switch (sym) {
-    case TERMKEY_SYM_UP:
-      return 0x48;
-    case TERMKEY_SYM_DOWN:
-      return 0x50;
-    case TERMKEY_SYM_LEFT:
-      return ctrl ? 0x73 : 0x4B;
-    case TERMKEY_SYM_RIGHT:
-      return ctrl ? 0x74 : 0x4D;
-    case TERMKEY_SYM_HOME:
-    case TERMKEY_SYM_FIND:  // what some terminals call Home
-      return ctrl ? 0x77 : 0x47;
-    case TERMKEY_SYM_END:
-    case TERMKEY_SYM_SELECT:  // and End
-      return ctrl ? 0x75 : 0x4F;
-    case TERMKEY_SYM_PAGEUP:
-      return ctrl ? 0x84 : 0x49;
-    case TERMKEY_SYM_PAGEDOWN:
-      return ctrl ? 0x76 : 0x51;
-    case TERMKEY_SYM_INSERT:
-      return 0x52;
-    case TERMKEY_SYM_DELETE:
-      return 0x53;
-    case TERMKEY_SYM_BEGIN:
-      return 0x4C;
-    default:
-      return 0;
-  }
-}
-
-// The PC bytes for one decoded key into out; returns how many (0: the key
-// has no PC form and is dropped).
-int pc_bytes(const TermKeyKey& key, uint8_t out[2]) {
-  const int mods = key.modifiers;
-  switch (key.type) {
-    case TERMKEY_TYPE_UNICODE: {
-      const long cp = key.code.codepoint;
-      if (mods & TERMKEY_KEYMOD_ALT) {
-        if (cp >= 'a' && cp <= 'z') {
-          out[0] = 0;
-          out[1] = letter_scan[cp - 'a'];
-          return 2;
-        }
-        if (cp >= 'A' && cp <= 'Z') {
-          out[0] = 0;
-          out[1] = letter_scan[cp - 'A'];
-          return 2;
-        }
-        if (cp >= '1' && cp <= '9') {
-          out[0] = 0;
-          out[1] = static_cast<uint8_t>(0x78 + cp - '1');
-          return 2;
-        }
-        if (cp == '0') {
-          out[0] = 0;
-          out[1] = 0x81;
-          return 2;
-        }
-        return 0;
-      }
-      if (mods & TERMKEY_KEYMOD_CTRL) {
-        // Ctrl with a letter or one of @ [ \ ] ^ _ is a C0 byte.
-        if (cp >= 'a' && cp <= 'z') {
-          out[0] = static_cast<uint8_t>(cp - 'a' + 1);
-          return 1;
-        }
-        if (cp >= '@' && cp <= '_') {
-          out[0] = static_cast<uint8_t>(cp - '@');
-          return out[0] != 0;  // Ctrl-@ (NUL) would read as an extended key
-        }
-        return 0;
-      }
-      if (cp < 0 || cp > 0x10FFFF) return 0;
-      const std::optional<uint8_t> c = typed_cp437(static_cast<char32_t>(cp));
-      if (!c) return 0;
-      out[0] = *c;
-      return 1;
+// The PC key a named terminal key stands for; false when a PC has none.
+bool pc_key_of(TermKeySym sym, pc_key& key) {
+  for (const named_key& k : named_keys) {
+    if (k.sym == sym) {
+      key = k.key;
+      return true;
     }
+  }
+  return false;
+}
+
+// What one decoded key gives on a PC (a count of 0: dropped).
+pc_press pc_press_of(const TermKeyKey& key) {
+  const unsigned mods = pc_mods(key.modifiers);
+  switch (key.type) {
+    case TERMKEY_TYPE_UNICODE:
+      if (key.code.codepoint < 0) return {};
+      return press_character(static_cast<char32_t>(key.code.codepoint), mods);
     case TERMKEY_TYPE_FUNCTION: {
       // Terminal descriptions name the modified F1-F12 F13-F63: in turn
       // with Shift, Ctrl, Ctrl-Shift, Alt and Alt-Shift.
-      constexpr int group_mods[] = {
-          0,
-          TERMKEY_KEYMOD_SHIFT,
-          TERMKEY_KEYMOD_CTRL,
-          TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_SHIFT,
-          TERMKEY_KEYMOD_ALT,
-          TERMKEY_KEYMOD_ALT | TERMKEY_KEYMOD_SHIFT,
+      constexpr unsigned group_mods[] = {
+          0, pc_shift, pc_ctrl, pc_ctrl | pc_shift, pc_alt, pc_alt | pc_shift,
       };
       const int n = key.code.number;
-      if (n < 1 || n > 63) return 0;
-      out[0] = 0;
-      out[1] = function_scan((n - 1) % 12 + 1, mods | group_mods[(n - 1) / 12]);
-      return 2;
+      if (n < 1 || n > 63) return {};
+      return press_key(function_key((n - 1) % 12 + 1),
+                       mods | group_mods[(n - 1) / 12]);
     }
-    case TERMKEY_TYPE_KEYSYM:
-      switch (key.code.sym) {
-        case TERMKEY_SYM_BACKSPACE:
-        case TERMKEY_SYM_DEL:  // the DEL byte most terminals send
-          out[0] = 8;
-          return 1;
-        case TERMKEY_SYM_TAB:
-          if (mods & TERMKEY_KEYMOD_SHIFT) {
-            out[0] = 0;
-            out[1] = 0x0F;
-            return 2;
-          }
-          out[0] = 9;
-          return 1;
-        case TERMKEY_SYM_ENTER:
-        case TERMKEY_SYM_KPENTER:
-          out[0] = 13;
-          return 1;
-        case TERMKEY_SYM_ESCAPE:
-          // Esc pressed twice in quick succession reads as Alt-Esc.
-          out[0] = out[1] = 27;
-          return mods & TERMKEY_KEYMOD_ALT ? 2 : 1;
-        case TERMKEY_SYM_SPACE:
-          out[0] = ' ';
-          return 1;
-        default:
-          out[1] = keysym_scan(key.code.sym, mods);
-          if (out[1] == 0) return 0;
-          out[0] = 0;
-          return 2;
-      }
+    case TERMKEY_TYPE_KEYSYM: {
+      pc_key k;
+      if (!pc_key_of(key.code.sym, k)) return {};
+      pc_press p = press_key(k, mods);
+      // Esc pressed twice in quick succession reads as Alt-Esc.
+      if (k == pc_key::escape && (mods & pc_alt)) p = {{27, 27}, 2, false};
+      return p;
+    }
     default:  // mouse, position and mode reports, strings
-      return 0;
+      return {};
   }
 }
 
@@ -177,12 +98,6 @@ bool plausible(const TermKeyKey& key) {
   int sym = 0;
   std::memcpy(&sym, &key.code.sym, sizeof sym);
   return sym >= TERMKEY_SYM_UNKNOWN && sym < TERMKEY_N_SYMS;
-}
-
-bool is_ctrl_c(const TermKeyKey& key) {
-  return key.type == TERMKEY_TYPE_UNICODE &&
-         key.modifiers == TERMKEY_KEYMOD_CTRL &&
-         (key.code.codepoint == 'c' || key.code.codepoint == 'C');
 }
 
 }  // namespace
@@ -299,30 +214,10 @@ bool key_decoder::screen_byte(uint8_t b) {
   return true;
 }
 
-void key_decoder::put(uint8_t b) {
-  if (count_ == queue_size) return;  // full, as a PC's buffer drops keys
-  queue_[(head_ + count_) % queue_size] = b;
-  ++count_;
-}
-
 void key_decoder::take(const void* decoded) {
   const TermKeyKey& key = *static_cast<const TermKeyKey*>(decoded);
   if (!plausible(key)) return;
-  if (is_ctrl_c(key)) {
-    request_break();
-    return;
-  }
-  uint8_t b[2];
-  const int n = pc_bytes(key, b);
-  for (int i = 0; i < n; ++i) put(b[i]);
-}
-
-uint8_t key_decoder::pop_key() {
-  if (count_ == 0) return 0;
-  const uint8_t b = queue_[head_];
-  head_ = (head_ + 1) % queue_size;
-  --count_;
-  return b;
+  queue_.take(pc_press_of(key));
 }
 
 bool key_decoder::decode() {

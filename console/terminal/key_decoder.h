@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/pc_keyboard.h"
+
 struct TermKey;
 
 class key_decoder {
@@ -30,14 +32,13 @@ class key_decoder {
   void decode_pending();
   int wait_ms() const;
 
-  bool has_key() const { return count_ != 0; }
-  uint8_t pop_key();
+  bool has_key() const { return queue_.has_key(); }
+  uint8_t pop_key() { return queue_.pop_key(); }
   // Queue space left, in PC bytes; a terminal key yields at most two.
-  std::size_t free_space() const { return queue_size - count_; }
-  static constexpr std::size_t queue_size = 512;
+  std::size_t free_space() const { return queue_.free_space(); }
+  static constexpr std::size_t queue_size = pc_key_queue::size;
 
  private:
-  void put(uint8_t b);
   void take(const void* decoded);  // a TermKeyKey
   bool screen_byte(uint8_t b);
   bool pass(const uint8_t* bytes, std::size_t n);
@@ -54,7 +55,5 @@ class key_decoder {
   uint8_t utf8_[4];
   std::size_t utf8_len_ = 0;
   std::size_t utf8_need_ = 0;
-  uint8_t queue_[queue_size];
-  std::size_t head_ = 0;
-  std::size_t count_ = 0;
+  pc_key_queue queue_;
 };

@@ -15,11 +15,11 @@
 #include <ctime>
 
 #include "console/cp437.h"
+#include "console/delay_timing.h"
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_frame.h"
-#include "console/terminal/terminal_timing.h"
 #include "console/terminal/terminal_type.h"
 
 namespace {
@@ -394,17 +394,11 @@ class terminal_host final : public console_host {
   bool sounding_ = false;
 };
 
-// The exit message on the user's screen, code page 437 shown as UTF-8.
-void print_exit_message(std::string_view message) {
-  if (message.empty()) return;
-  char out[3 * 320 + 2];
-  std::size_t n = 0;
-  for (char c : message) {
-    if (n + 4 > sizeof out) break;
-    n += static_cast<std::size_t>(cp437_utf8(static_cast<uint8_t>(c), out + n));
-  }
-  out[n++] = '\n';
-  write_all(out, n);
+// The exit message on the user's screen.
+void print_exit_message() {
+  char out[exit_message_utf8_size];
+  const std::size_t n = exit_message_utf8(out, sizeof out);
+  if (n > 0) write_all(out, n);
 }
 
 }  // namespace
@@ -445,6 +439,6 @@ int run_in_terminal(void (*entry)()) {
   const int status = run_program(terminal, entry);
   terminal.present();
   end_program_mode();
-  print_exit_message(exit_message());
+  print_exit_message();
   return status;
 }

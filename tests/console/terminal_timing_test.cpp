@@ -1,6 +1,6 @@
-#include "console/terminal/terminal_timing.h"
-
 #include <gtest/gtest.h>
+
+#include "console/delay_timing.h"
 
 namespace {
 

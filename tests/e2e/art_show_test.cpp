@@ -99,8 +99,8 @@ TEST(QorviewBaud, OnlyModemSpeedsAreTaken) {
     argv.insert(argv.end(), args.begin(), args.end());
     std::string out, err;
     EXPECT_EQ(run_command(argv, &out, &err), 2) << args.back();
-    EXPECT_EQ(err.rfind("usage: qorview [-b BAUD | --baud BAUD]", 0), 0u)
-        << err;
+    EXPECT_EQ(err.rfind("usage: qorview ", 0), 0u) << err;
+    EXPECT_NE(err.find("[-b BAUD | --baud BAUD]"), std::string::npos) << err;
   }
   for (const char* baud : {"0", "300", "115200"}) {
     std::string err;

@@ -219,6 +219,9 @@ namespace {
 // Not on a terminal: one line on stderr, status 1, nothing on stdout and
 // no file touched.
 TEST(ProgramsOffTerminal, RefuseWithOneLine) {
+  // With a display at hand they would open a window instead.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
   for (const std::string& program : {qorview_path, formgen_path}) {
     std::string out, err;
     EXPECT_EQ(run_command({program}, &out, &err), 1) << program;

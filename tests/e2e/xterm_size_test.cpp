@@ -4,9 +4,7 @@
 // way it ended.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,48 +22,11 @@
 
 #include "program_e2e.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
+#include "x_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Starts argv with extra variables on top of this environment; -1 when it
-// cannot be started.
-pid_t spawn(const std::vector<std::string>& argv,
-            const std::vector<std::string>& extra_env = {}) {
-  std::vector<char*> args, env;
-  for (const std::string& a : argv)
-    args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  for (const std::string& e : extra_env)
-    env.push_back(const_cast<char*>(e.c_str()));
-  env.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), env.data()) !=
-      0)
-    return -1;
-  return pid;
-}
-
-void end_process(pid_t& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  pid = -1;
-}
-
-bool wait_for(const std::function<bool()>& check,
-              std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!check()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 std::string read_all(const std::string& path) {
   std::ifstream in(path);
@@ -86,41 +48,10 @@ std::string terminal_size(int pid) {
 class XtermSize : public testing::Test {
  protected:
   void SetUp() override {
-    // An X server of its own, on the first free display.
-    int display_pipe[2];
-    ASSERT_EQ(pipe(display_pipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, display_pipe[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string fd = std::to_string(display_pipe[1]);
-    std::vector<std::string> argv = {"Xvfb",      "-displayfd", fd,
-                                     "-screen",   "0",          "1280x1024x24",
-                                     "-nolisten", "tcp",        "-noreset"};
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    const int spawned =
-        posix_spawnp(&server_, "Xvfb", &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(display_pipe[1]);
-    std::string display;
-    if (spawned == 0) {
-      pollfd p = {display_pipe[0], POLLIN, 0};
-      char buf[16];
-      while (display.find('\n') == std::string::npos &&
-             poll(&p, 1, 10000) > 0) {
-        const ssize_t n = read(display_pipe[0], buf, sizeof buf);
-        if (n <= 0) break;
-        display.append(buf, static_cast<std::size_t>(n));
-      }
-    } else {
-      server_ = -1;
-    }
-    close(display_pipe[0]);
-    if (display.find('\n') == std::string::npos)
+    server_ = std::make_unique<x_server>("1280x1024x24");
+    if (server_->display().empty())
       GTEST_SKIP() << "the X server (Xvfb) cannot start here";
-    display_ = ":" + display.substr(0, display.find('\n'));
+    display_ = server_->display();
     for (const char* tool : {"xterm", "xdotool"})
       ASSERT_EQ(run_command({"sh", "-c", std::string("command -v ") + tool},
                             nullptr, nullptr),
@@ -133,7 +64,7 @@ class XtermSize : public testing::Test {
 
   void TearDown() override {
     end_process(xterm_);
-    end_process(server_);
+    server_.reset();
     dir_.reset();
   }
 
@@ -195,7 +126,8 @@ class XtermSize : public testing::Test {
         << now;
   }
 
-  pid_t server_ = -1, xterm_ = -1;
+  std::unique_ptr<x_server> server_;
+  pid_t xterm_ = -1;
   std::string display_;
   std::unique_ptr<temp_dir> dir_;
   std::string work_;

@@ -1,4 +1,4 @@
-// When a delay on the terminal ends. Delays that follow each other closely
+// When a delay on a host ends. Delays that follow each other closely
 // (the steps of a fade) run to deadlines counted from the one before, so
 // the time spent drawing between them does not add up; after a pause (a
 // key read, work) a delay counts from now again.

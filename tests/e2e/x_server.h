@@ -1,0 +1,37 @@
+// Programs in windows for the end-to-end tests: an X server of their own
+// (Xvfb on the first free display), processes started beside it, and the
+// tools that type into it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Starts argv with extra variables on top of this environment; -1 when it
+// cannot be started.
+pid_t spawn(const std::vector<std::string>& argv,
+            const std::vector<std::string>& extra_env = {});
+// Kills and reaps pid (if it is one) and sets it to -1.
+void end_process(pid_t& pid);
+// Polls check until it holds (true) or timeout passes (false).
+bool wait_for(const std::function<bool()>& check,
+              std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+class x_server {
+ public:
+  // screen as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
+  explicit x_server(const std::string& screen);
+  ~x_server();
+  x_server(const x_server&) = delete;
+  x_server& operator=(const x_server&) = delete;
+
+  // ":N", or "" when no X server could start here.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
