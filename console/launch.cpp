@@ -11,6 +11,7 @@
 #include "console/terminal/terminal_host.h"
 #include "console/window/window_host.h"
 #include "console/window/window_scale.h"
+#include "console/work_folder.h"
 
 namespace {
 
@@ -94,4 +95,49 @@ int run_on_host(const host_choice& choice, void (*entry)()) {
                  program_invocation_short_name, window_error());
   }
   return run_in_terminal(entry);
+}
+
+int read_folder_command_line(int argc, char** argv,
+                             const folder_program& program,
+                             folder_command_line& line,
+                             int (*own)(int, char**, int, void*),
+                             void* context) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0) {
+      std::fputs(program.usage, stdout);
+      std::puts(program.about);
+      std::fputs(host_options_help, stdout);
+      return 0;
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      std::printf("%s %s\n", program.name, QOR_VERSION);
+      return 0;
+    }
+    int took = own ? own(argc, argv, i, context) : 0;
+    if (took < 0) {
+      std::fputs(program.usage, stderr);
+      return 2;
+    }
+    // A wrong host option has said what is wrong.
+    if (took == 0) took = take_host_option(argc, argv, i, line.host);
+    if (took < 0) return 2;
+    if (took > 0) {
+      i += took - 1;
+      continue;
+    }
+    // One folder; anything else is a mistake (a folder whose name begins
+    // with "-" is given as ./-name).
+    if (arg[0] == '-' || line.dir != nullptr) {
+      std::fputs(program.usage, stderr);
+      return 2;
+    }
+    line.dir = arg;
+  }
+  return -1;
+}
+
+int run_in_folder(const folder_command_line& line, void (*entry)()) {
+  if (line.dir != nullptr && enter_work_folder(line.dir) != 0) return 1;
+  return run_on_host(line.host, entry);
 }
