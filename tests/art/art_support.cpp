@@ -11,6 +11,7 @@
 #include "art/png_picture.h"
 #include "console/cp437.h"
 #include "console/files.h"
+#include "support/screen_expect.h"
 
 namespace art_support {
 
@@ -28,23 +29,6 @@ int colour_number(rgb c) {
 }
 
 namespace {
-
-std::u32string decode_utf8(const std::string& s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    char32_t cp = n == 1   ? c
-                  : n == 2 ? (c & 0x1F)
-                  : n == 3 ? (c & 0x0F)
-                           : (c & 7);
-    for (int k = 1; k < n && i + k < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(n);
-  }
-  return out;
-}
 
 std::string hex(uint8_t v) {
   char b[4];
