@@ -326,7 +326,8 @@ void reset_colours() {
 // Colours and modifiers take effect at the next character output.
 void select_graphic_rendition() {
   ansi_state_record& s = ansi_state;
-  if (s.pending_seq == csi_text) reset_colours();
+  // A command's sequence starts with ESC "[": no more is no parameter.
+  if (s.pending_seq.len == csi_text.size()) reset_colours();
   for (;;) {
     const int16_t n = ansi_next_param();
     if (n == 0) reset_colours();
@@ -396,8 +397,9 @@ void run_command(uint8_t b) {
     }
     return;
   }
-  // After a lone ESC only "[" goes on; anything else is drawn with the ESC.
-  if (p == esc_text) {
+  // After a lone ESC (the only collected text of one character) only "["
+  // goes on; anything else is drawn with the ESC.
+  if (p.len == esc_text.size()) {
     if (b == '[') {
       p.assign(csi_text);
     } else {

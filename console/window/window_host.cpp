@@ -1,6 +1,5 @@
 #include "console/window/window_host.h"
 
-#include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "console/delay_timing.h"
 #include "console/host.h"
 #include "console/screen.h"
+#include "console/window/sdl_library.h"
 #include "console/window/window_keys.h"
 #include "console/window/window_probe.h"
 #include "console/window/window_screen.h"
@@ -66,7 +66,7 @@ void watch_signals() {
   ending_signal = sig;
   SDL_Event e = {};
   e.type = signal_event;
-  SDL_PushEvent(&e);
+  sdl.PushEvent(&e);
   // A program that does not come to the host within a second (busy
   // outside it) ends all the same; the window goes with the process.
   timespec second = {1, 0};
@@ -78,15 +78,15 @@ void watch_signals() {
 class window_host final : public console_host {
  public:
   bool open(const window_options& options) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!sdl.WasInit(SDL_INIT_VIDEO) && sdl.InitSubSystem(SDL_INIT_VIDEO) != 0)
       return false;
     // On X11 a surface of shared memory, not a texture through OpenGL: it
     // is up in a few milliseconds and sends only the rows that changed.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (std::strcmp(sdl.GetCurrentVideoDriver(), "x11") == 0)
+      sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!screen_.open(program_invocation_short_name, options.scale))
       return false;
-    SDL_StartTextInput();
+    sdl.StartTextInput();
     // Nothing carried over from an earlier run in the same process.
     keys_ = window_keyboard();
     start_ = now_ns();
@@ -198,7 +198,7 @@ class window_host final : public console_host {
       timeout = left > 0 ? static_cast<int>((left + ms_ns - 1) / ms_ns) : 0;
     }
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, timeout)) {
+    if (sdl.WaitEventTimeout(&e, timeout)) {
       handle(e);
       handle_events();
     }
@@ -206,7 +206,7 @@ class window_host final : public console_host {
 
   void handle_events() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (sdl.PollEvent(&e)) handle(e);
   }
 
   void handle(const SDL_Event& e) {
@@ -259,19 +259,23 @@ void set_window_probe(window_probe* p) { probe = p; }
 const char* window_error() { return error_text; }
 
 int run_in_window(void (*entry)(), const window_options& options) {
+  if (!load_sdl()) {
+    std::snprintf(error_text, sizeof error_text, "%s", sdl_load_error());
+    return no_window;
+  }
   // Our own signal handling (below), not SDL's.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Blocked before SDL starts threads of its own, so they inherit it.
   const sigset_t set = ending_set();
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &set, &before);
-  if (signal_event == 0) signal_event = SDL_RegisterEvents(1);
+  if (signal_event == 0) signal_event = sdl.RegisterEvents(1);
 
   static window_host window;
   if (!window.open(options)) {
-    std::snprintf(error_text, sizeof error_text, "%s", SDL_GetError());
+    std::snprintf(error_text, sizeof error_text, "%s", sdl.GetError());
     window.close();
-    SDL_Quit();
+    sdl.Quit();
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return no_window;
   }
@@ -285,7 +289,7 @@ int run_in_window(void (*entry)(), const window_options& options) {
   reset_console();
   const int status = run_program(window, entry);
   window.close();
-  SDL_Quit();
+  sdl.Quit();
   char message[exit_message_utf8_size];
   const std::size_t n = exit_message_utf8(message, sizeof message);
   if (n > 0) (void)!write(STDOUT_FILENO, message, n);

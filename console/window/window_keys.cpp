@@ -1,6 +1,8 @@
 #include "console/window/window_keys.h"
 
-#include <SDL.h>
+#include <cstring>
+
+#include "console/window/sdl_library.h"
 
 namespace {
 
@@ -99,9 +101,9 @@ void window_keyboard::text(const char* utf8) {
   // Code points in this machine's byte order, ended by a 0.
   constexpr const char* utf32 =
       SDL_BYTEORDER == SDL_LIL_ENDIAN ? "UTF-32LE" : "UTF-32BE";
-  char* decoded = SDL_iconv_string(utf32, "UTF-8", utf8, SDL_strlen(utf8) + 1);
+  char* decoded = sdl.iconv_string(utf32, "UTF-8", utf8, std::strlen(utf8) + 1);
   if (!decoded) return;
   for (const auto* c = reinterpret_cast<const Uint32*>(decoded); *c; ++c)
     queue_.take(press_character(static_cast<char32_t>(*c), 0));
-  SDL_free(decoded);
+  sdl.free(decoded);
 }

@@ -1,23 +1,23 @@
 #include "console/window/window_screen.h"
 
-#include <SDL.h>
-
 #include <cstring>
+
+#include "console/window/sdl_library.h"
 
 bool window_screen::open(const char* title, int scale) {
   if (scale <= 0) {
     SDL_Rect usable;
     // Room left for the window's frame and title bar.
     constexpr int frame_allowance = 48;
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+    scale = sdl.GetDisplayUsableBounds(0, &usable) == 0
                 ? fitting_scale(usable.w, usable.h - frame_allowance)
                 : 1;
   }
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED,
+  window_ = sdl.CreateWindow(title, SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, vga_width * scale,
                              vga_height * scale, SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
-  SDL_SetWindowMinimumSize(window_, vga_width, vga_height);
+  sdl.SetWindowMinimumSize(window_, vga_width, vga_height);
   resized_ = true;
   picture_.invalidate();
   return true;
@@ -25,16 +25,16 @@ bool window_screen::open(const char* title, int scale) {
 
 void window_screen::close() {
   if (!window_) return;
-  SDL_DestroyWindow(window_);
+  sdl.DestroyWindow(window_);
   window_ = nullptr;
   surface_ = nullptr;
 }
 
 void window_screen::toggle_full_screen() {
   if (!window_) return;
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  const bool full = sdl.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
   // The desktop's own mode: no mode change that could outlive the program.
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  sdl.SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   resized_ = true;
 }
 
@@ -42,13 +42,13 @@ bool window_screen::show(const console_state& model, blink_phase phase) {
   if (!window_) return false;
   const dirty_rows dirty = picture_.update(model, phase);
   if (resized_) {
-    surface_ = SDL_GetWindowSurface(window_);
+    surface_ = sdl.GetWindowSurface(window_);
     if (!surface_ || surface_->format->BytesPerPixel != 4) return false;
     resized_ = false;
-    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    sdl.FillRect(surface_, nullptr, sdl.MapRGB(surface_->format, 0, 0, 0));
     place_ = place_picture(surface_->w, surface_->h);
     send_rows(0, vga_height);
-    SDL_UpdateWindowSurface(window_);
+    sdl.UpdateWindowSurface(window_);
     exposed_ = false;
     return true;
   }
@@ -56,7 +56,7 @@ bool window_screen::show(const console_state& model, blink_phase phase) {
   if (!dirty.empty()) send_rows(dirty.top, dirty.bottom);
   if (exposed_) {
     exposed_ = false;
-    SDL_UpdateWindowSurface(window_);
+    sdl.UpdateWindowSurface(window_);
     return true;
   }
   if (dirty.empty()) return false;
@@ -64,8 +64,8 @@ bool window_screen::show(const console_state& model, blink_phase phase) {
                 vga_width * place_.scale,
                 (dirty.bottom - dirty.top) * place_.scale};
   const SDL_Rect whole = {0, 0, surface_->w, surface_->h};
-  if (SDL_IntersectRect(&r, &whole, &r))
-    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  if (sdl.IntersectRect(&r, &whole, &r))
+    sdl.UpdateWindowSurfaceRects(window_, &r, 1);
   return true;
 }
 
@@ -90,7 +90,7 @@ void window_screen::send_rows(int top, int bottom) {
       for (int i = 0; i < f; ++i) *out++ = src[x] | 0xFF000000u;
     const uint32_t* row = scaled_row_;
     if (!native) {
-      SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, scaled_row_,
+      sdl.ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, scaled_row_,
                         width * 4, format, converted_row_, width * 4);
       row = converted_row_;
     }

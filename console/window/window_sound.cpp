@@ -1,11 +1,12 @@
 #include "console/window/window_sound.h"
 
-#include <SDL.h>
+#include "console/window/sdl_library.h"
 
 bool window_sound::open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!load_sdl() || (!sdl.WasInit(SDL_INIT_AUDIO) &&
+                      sdl.InitSubSystem(SDL_INIT_AUDIO) != 0)) {
     unavailable_ = true;
     return false;
   }
@@ -17,12 +18,12 @@ bool window_sound::open() {
   want.callback = feed;
   want.userdata = this;
   SDL_AudioSpec have;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     unavailable_ = true;  // no device now is no device for this run
     return false;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  sdl.PauseAudioDevice(device_, 0);
   return true;
 }
 
@@ -34,38 +35,38 @@ void window_sound::feed(void* self, uint8_t* stream, int bytes) {
 
 void window_sound::tone(unsigned hz) {
   if (!open()) return;
-  SDL_LockAudioDevice(device_);
+  sdl.LockAudioDevice(device_);
   wave_.set_tone(hz);
-  SDL_UnlockAudioDevice(device_);
+  sdl.UnlockAudioDevice(device_);
 }
 
 void window_sound::silence() {
   if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  sdl.LockAudioDevice(device_);
   wave_.set_tone(0);
-  SDL_UnlockAudioDevice(device_);
+  sdl.UnlockAudioDevice(device_);
 }
 
 void window_sound::beep() {
   if (!open()) return;
-  SDL_LockAudioDevice(device_);
+  sdl.LockAudioDevice(device_);
   wave_.beep();
-  SDL_UnlockAudioDevice(device_);
+  sdl.UnlockAudioDevice(device_);
 }
 
 int window_sound::close_when_quiet() {
   if (device_ == 0) return 0;
-  SDL_LockAudioDevice(device_);
+  sdl.LockAudioDevice(device_);
   const bool toning = wave_.toning();
   const bool settled = wave_.settled();
-  SDL_UnlockAudioDevice(device_);
+  sdl.UnlockAudioDevice(device_);
   if (settled) close();
   return toning || settled ? 0 : square_wave::settle_ms;
 }
 
 void window_sound::close() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  sdl.CloseAudioDevice(device_);
   device_ = 0;
   wave_ = square_wave(sample_rate);
 }
