@@ -7,6 +7,7 @@
 #include "console/screen.h"
 
 ansi_state_record ansi_state;
+ansi_observer_record ansi_observation;
 
 namespace {
 
@@ -46,13 +47,10 @@ constexpr byte_set accepted_chars("0123456789;ABCDHJKfmsu");
 constexpr byte_set digit_chars("0123456789");
 constexpr byte_set param_chars("0123456789;");
 
-ansi_observer event_observer = nullptr;
-void* event_context = nullptr;
-
 // Only ever called on paths that plain characters never take.
 void tell(ansi_event event) {
-  if (event_observer) [[unlikely]]
-    event_observer(event, event_context);
+  if (ansi_observation.observer) [[unlikely]]
+    ansi_observation.observer(event, ansi_observation.context);
 }
 
 // ANSI colour number (0 black ... 7 white) to the console's colour number.
@@ -437,8 +435,7 @@ void run_command(uint8_t b) {
 }  // namespace
 
 void set_ansi_observer(ansi_observer observer, void* context) {
-  event_observer = observer;
-  event_context = context;
+  ansi_observation = {observer, context};
 }
 
 void ansi_init() {

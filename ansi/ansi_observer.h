@@ -28,5 +28,14 @@ enum class ansi_event : uint8_t {
 };
 
 using ansi_observer = void (*)(ansi_event event, void* context);
+
+// Who is told, kept beside the interpreter's state record (ansi_init
+// leaves it as it is: it belongs to the tool, not to the file).
+struct ansi_observer_record {
+  ansi_observer observer = nullptr;
+  void* context = nullptr;
+};
+extern ansi_observer_record ansi_observation;
+
 // One observer at a time; nullptr removes it.
 void set_ansi_observer(ansi_observer observer, void* context);
