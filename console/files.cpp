@@ -256,10 +256,21 @@ int try_create(pc_file& f, std::string_view name) {
   // As for reading: non-blocking, so that a FIFO cannot hang the open, and
   // nothing but a plain file is written (a device or FIFO would swallow the
   // lines). Emptied only once it is known to be one.
-  constexpr int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  constexpr int flags =
+      O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
   int fd = open(disk, flags);
-  // A new file is made where the name stands, never through a link to
-  // nothing.
+  if (fd < 0 && errno == ELOOP) {
+    // A link. A pack folder comes from an archive, and a link in it must
+    // never make a program rewrite a file elsewhere: a link to a plain file
+    // is replaced by a plain file of its own; a link to anything else is
+    // refused as that thing would be.
+    struct stat target;
+    if (stat(disk, &target) != 0 || !S_ISREG(target.st_mode))
+      return io_access_denied;
+    if (unlink(disk) != 0) return io_error_from_errno(errno);
+    errno = ENOENT;
+  }
+  // A new file is made where the name stands.
   if (fd < 0 && errno == ENOENT)
     fd = open(disk, flags | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return io_error_from_errno(errno);

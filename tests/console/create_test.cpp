@@ -79,16 +79,26 @@ TEST(Create, APipeWithAReaderGetsNothing) {
 
 TEST(Create, APlainFileIsEmptiedAndWritten) {
   temp_dir dir;
-  temp_dir::write("real.frm", "an old form, longer than the new one\r\n");
-  fs::create_symlink("real.frm", "QOR_REQ.FRM");
-  temp_dir::write("qorview.cfg", "old\r\n");
-  EXPECT_EQ(create_in_child("QOR_REQ.FRM").status, io_ok);
+  temp_dir::write("qorview.cfg", "an old file, longer than the new one\r\n");
   EXPECT_EQ(create_in_child("QORVIEW.CFG").status, io_ok);
   EXPECT_EQ(create_in_child("NEW.FRM").status, io_ok);
-  EXPECT_EQ(temp_dir::read("real.frm"), "line\r\n");
   EXPECT_EQ(temp_dir::read("qorview.cfg"), "line\r\n");
   EXPECT_EQ(temp_dir::read("NEW.FRM"), "line\r\n");
   EXPECT_FALSE(fs::exists("QORVIEW.CFG"));
+}
+
+// A link to a plain file (a pack folder unpacked from an archive can hold
+// one aimed anywhere) is replaced by a file of its own: the file it points
+// to is never written.
+TEST(Create, ALinkToAPlainFileIsReplacedAndItsTargetKept) {
+  temp_dir dir;
+  fs::create_directory("elsewhere");
+  temp_dir::write("elsewhere/notes", "someone's own file\r\n");
+  fs::create_symlink("elsewhere/notes", "QOR_REQ.FRM");
+  EXPECT_EQ(create_in_child("QOR_REQ.FRM").status, io_ok);
+  EXPECT_EQ(temp_dir::read("elsewhere/notes"), "someone's own file\r\n");
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status("QOR_REQ.FRM")));
+  EXPECT_EQ(temp_dir::read("QOR_REQ.FRM"), "line\r\n");
 }
 
 }  // namespace
