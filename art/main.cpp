@@ -41,10 +41,8 @@ struct art_command {
 
 // One entry a command.
 constexpr art_command commands[] = {
-    {"png", png_usage, png_command},
-    {"text", text_usage, text_command},
-    {"html", html_usage, html_command},
-    {"show", show_usage, show_on_host},
+    {"png", png_usage, png_command},       {"text", text_usage, text_command},
+    {"html", html_usage, html_command},    {"show", show_usage, show_on_host},
     {"check", check_usage, check_command},
 };
 

@@ -7,19 +7,40 @@
 
 #include <SDL.h>
 
-#define QOR_SDL_FUNCTIONS(X)                                                   \
-  X(CloseAudioDevice)                                                          \
-  X(ConvertPixels) X(CreateWindow) X(DestroyWindow) X(FillRect)                \
-      X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) X(GetError)           \
-          X(GetWindowFlags) X(GetWindowSurface) X(InitSubSystem)               \
-              X(IntersectRect) X(LockAudioDevice) X(MapRGB) X(OpenAudioDevice) \
-                  X(PauseAudioDevice) X(PollEvent) X(PushEvent) X(Quit)        \
-                      X(RegisterEvents) X(SetHint) X(SetWindowFullscreen)      \
-                          X(SetWindowMinimumSize) X(StartTextInput)            \
-                              X(UnlockAudioDevice) X(UpdateWindowSurface)      \
-                                  X(UpdateWindowSurfaceRects)                  \
-                                      X(WaitEventTimeout) X(WasInit) X(free)   \
-                                          X(iconv_string)
+// clang-format off
+#define QOR_SDL_FUNCTIONS(X) \
+  X(CloseAudioDevice) \
+  X(ConvertPixels) \
+  X(CreateWindow) \
+  X(DestroyWindow) \
+  X(FillRect) \
+  X(GetCurrentVideoDriver) \
+  X(GetDisplayUsableBounds) \
+  X(GetError) \
+  X(GetWindowFlags) \
+  X(GetWindowSurface) \
+  X(InitSubSystem) \
+  X(IntersectRect) \
+  X(LockAudioDevice) \
+  X(MapRGB) \
+  X(OpenAudioDevice) \
+  X(PauseAudioDevice) \
+  X(PollEvent) \
+  X(PushEvent) \
+  X(Quit) \
+  X(RegisterEvents) \
+  X(SetHint) \
+  X(SetWindowFullscreen) \
+  X(SetWindowMinimumSize) \
+  X(StartTextInput) \
+  X(UnlockAudioDevice) \
+  X(UpdateWindowSurface) \
+  X(UpdateWindowSurfaceRects) \
+  X(WaitEventTimeout) \
+  X(WasInit) \
+  X(free) \
+  X(iconv_string)
+// clang-format on
 
 struct sdl_functions {
 #define QOR_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
