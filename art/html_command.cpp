@@ -7,17 +7,11 @@ const char html_usage[] = "html [-r 25|50] [--final] [--ice] [-o OUT] FILE...";
 
 int html_command(int argc, char** argv) {
   art_options o;
-  switch (parse_options(argc, argv,
-                        option_rows | option_final | option_ice | option_output,
-                        html_usage, o)) {
-    case parsed::help:
-      print_usage(stdout, html_usage);
-      return 0;
-    case parsed::bad:
-      return 2;
-    case parsed::go:
-      break;
-  }
+  if (const int status = parse_options(
+          argc, argv, option_rows | option_final | option_ice | option_output,
+          html_usage, o);
+      status != options_read)
+    return status;
   return make_picture_files(
       o, html_usage, ".html",
       [](std::FILE* out, const stored_picture& picture, const art_options& opt,

@@ -59,10 +59,10 @@ bool take_value(art_option flag, std::string_view v, art_options& o) {
   }
 }
 
-parsed bad(const char* usage, const std::string& what) {
+int bad(const char* usage, const std::string& what) {
   std::fprintf(stderr, "qorart: %s\n", what.c_str());
   print_usage(stderr, usage);
-  return parsed::bad;
+  return 2;
 }
 
 }  // namespace
@@ -76,8 +76,8 @@ void report(const std::string& what, const std::string& reason) {
   std::fprintf(stderr, "qorart: %s: %s\n", what.c_str(), reason.c_str());
 }
 
-parsed parse_options(int argc, char** argv, unsigned allowed, const char* usage,
-                     art_options& o) {
+int parse_options(int argc, char** argv, unsigned allowed, const char* usage,
+                  art_options& o) {
   o.colours = colour_depth_for(std::getenv("COLORTERM"), std::getenv("TERM"));
   bool options_end = false;
   for (int i = 0; i < argc; ++i) {
@@ -90,7 +90,10 @@ parsed parse_options(int argc, char** argv, unsigned allowed, const char* usage,
       options_end = true;
       continue;
     }
-    if (a == "--help") return parsed::help;
+    if (a == "--help") {
+      print_usage(stdout, usage);
+      return 0;
+    }
     if (a == "--final" && (allowed & option_final)) {
       o.drawing.final_only = true;
       continue;
@@ -130,5 +133,5 @@ parsed parse_options(int argc, char** argv, unsigned allowed, const char* usage,
                             std::string(value));
   }
   if (o.files.empty()) return bad(usage, "no FILE given");
-  return parsed::go;
+  return options_read;
 }

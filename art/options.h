@@ -31,14 +31,16 @@ struct art_options {
   std::vector<std::string> files;
 };
 
-enum class parsed { go, help, bad };
+// What parse_options returns when the command is to run.
+inline constexpr int options_read = -1;
 
 // Reads a command's arguments (those after its name) into o, taking the
-// options in allowed. help: --help was asked for (the caller prints usage).
-// bad: an option was wrong or no FILE was given; what was wrong and the
-// usage line are on standard error.
-parsed parse_options(int argc, char** argv, unsigned allowed, const char* usage,
-                     art_options& o);
+// options in allowed. Returns options_read, or the status the command ends
+// with: 0 after --help (the usage on standard output), 2 when an option
+// was wrong or no FILE was given (what was wrong and the usage on standard
+// error).
+int parse_options(int argc, char** argv, unsigned allowed, const char* usage,
+                  art_options& o);
 
 // "usage: qorart " and the command's usage line, to out.
 void print_usage(std::FILE* out, const char* usage);

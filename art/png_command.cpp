@@ -8,18 +8,12 @@ const char png_usage[] =
 
 int png_command(int argc, char** argv) {
   art_options o;
-  switch (parse_options(
-      argc, argv,
-      option_face | option_rows | option_final | option_ice | option_output,
-      png_usage, o)) {
-    case parsed::help:
-      print_usage(stdout, png_usage);
-      return 0;
-    case parsed::bad:
-      return 2;
-    case parsed::go:
-      break;
-  }
+  if (const int status = parse_options(
+          argc, argv,
+          option_face | option_rows | option_final | option_ice | option_output,
+          png_usage, o);
+      status != options_read)
+    return status;
   return make_picture_files(o, png_usage, ".png",
                             [](std::FILE* out, const stored_picture& picture,
                                const art_options& opt, const std::string&) {

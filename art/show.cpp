@@ -49,15 +49,10 @@ void show_files(const show_request& r, std::vector<std::string>& failed) {
 
 int show_command(int argc, char** argv, host_runner run) {
   art_options o;
-  switch (parse_options(argc, argv, option_rows | option_baud, show_usage, o)) {
-    case parsed::help:
-      print_usage(stdout, show_usage);
-      return 0;
-    case parsed::bad:
-      return 2;
-    case parsed::go:
-      break;
-  }
+  if (const int status =
+          parse_options(argc, argv, option_rows | option_baud, show_usage, o);
+      status != options_read)
+    return status;
   request = {o.drawing.rows, o.baud, {}};
   failures.clear();
   int status = 0;

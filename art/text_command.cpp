@@ -22,17 +22,11 @@ pc_file art;
 
 int text_command(int argc, char** argv) {
   art_options o;
-  switch (parse_options(
-      argc, argv, option_colours | option_rows | option_final | option_ice,
-      text_usage, o)) {
-    case parsed::help:
-      print_usage(stdout, text_usage);
-      return 0;
-    case parsed::bad:
-      return 2;
-    case parsed::go:
-      break;
-  }
+  if (const int status = parse_options(
+          argc, argv, option_colours | option_rows | option_final | option_ice,
+          text_usage, o);
+      status != options_read)
+    return status;
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   int status = 0;

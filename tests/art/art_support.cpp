@@ -134,15 +134,20 @@ decoded_png decode_png(const std::string& bytes) {
   return d;
 }
 
-std::string png_of(const stored_picture& p, glyph_face face, bool ice) {
+std::string written_by(const std::function<void(std::FILE*)>& write) {
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&data, &size);
-  EXPECT_TRUE(write_png(out, p, face, ice));
+  write(out);
   std::fclose(out);
   std::string bytes(data, size);
   std::free(data);
   return bytes;
+}
+
+std::string png_of(const stored_picture& p, glyph_face face, bool ice) {
+  return written_by(
+      [&](std::FILE* out) { EXPECT_TRUE(write_png(out, p, face, ice)); });
 }
 
 testing::AssertionResult pixels_match(const decoded_png& image,

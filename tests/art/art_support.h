@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +62,9 @@ struct decoded_png {
 };
 // Fails the test (and returns an empty image) when bytes are no PNG.
 decoded_png decode_png(const std::string& bytes);
+
+// What write puts into a stream, as bytes.
+std::string written_by(const std::function<void(std::FILE*)>& write);
 
 // The PNG qorart writes of a stored picture.
 std::string png_of(const stored_picture& p, glyph_face face, bool ice = false);

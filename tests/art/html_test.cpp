@@ -20,14 +20,8 @@ namespace {
 
 std::string html_of(const stored_picture& p, const std::string& title,
                     bool ice = false) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  EXPECT_TRUE(write_html(out, p, title, ice));
-  std::fclose(out);
-  std::string page(data, size);
-  std::free(data);
-  return page;
+  return written_by(
+      [&](std::FILE* out) { EXPECT_TRUE(write_html(out, p, title, ice)); });
 }
 
 // The colour of each class the style sheet defines.

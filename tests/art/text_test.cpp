@@ -24,15 +24,11 @@ std::string text_of(const std::string& bytes,
   static pc_file f;
   std::string reason;
   EXPECT_TRUE(open_art_file(f, "ART.ANS", reason)) << reason;
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  text_writer writer(out, colours, o.ice);
-  EXPECT_EQ(draw_file(f, o, writer), 0);
+  const std::string text = written_by([&](std::FILE* out) {
+    text_writer writer(out, colours, o.ice);
+    EXPECT_EQ(draw_file(f, o, writer), 0);
+  });
   try_close(f);
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
   return text;
 }
 
