@@ -8,15 +8,14 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/test_host/test_host.h"
+#include "fuzz_support.h"
 
 namespace {
 
 const uint8_t* input;
 std::size_t input_size;
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using fuzz_support::check;
 
 // The console's promises the interpreter must never break.
 void check_invariants() {

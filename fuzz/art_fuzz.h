@@ -9,37 +9,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "art/art_file.h"
 #include "art/drawing.h"
 #include "console/files.h"
+#include "fuzz_support.h"
 
 namespace art_fuzz {
 
-inline void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-inline std::string& work_dir() {
-  static std::string dir;
-  return dir;
-}
-
-inline void remove_work_dir() {
-  unlink((work_dir() + "/FUZZ.ANS").c_str());
-  rmdir(work_dir().c_str());
-}
-
-inline void enter_work_dir(const char* name) {
-  std::string dir =
-      (std::filesystem::temp_directory_path() / name).string() + ".XXXXXX";
-  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
-  work_dir() = dir;
-  std::atexit(remove_work_dir);
-}
+using fuzz_support::check;
+using fuzz_support::enter_work_dir;
 
 inline drawing_options options_of(uint8_t b) {
   return {

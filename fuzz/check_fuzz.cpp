@@ -12,20 +12,13 @@
 #include <string>
 
 #include "art/check.h"
+#include "fuzz_support.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using fuzz_support::check;
 
-std::string work_dir;
 const char* const files[] = {"AF-FUZZ.QOR", "QOR-1193.NFO"};
-
-void remove_work_dir() {
-  for (const char* f : files) unlink((work_dir + "/" + f).c_str());
-  rmdir(work_dir.c_str());
-}
 
 // Nothing below 32 but the line ends.
 void check_printable(const std::string& s) {
@@ -35,12 +28,7 @@ void check_printable(const std::string& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string dir =
-      (std::filesystem::temp_directory_path() / "qor_check_fuzz.XXXXXX")
-          .string();
-  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
-  work_dir = dir;
-  std::atexit(remove_work_dir);
+  fuzz_support::enter_work_dir("qor_check_fuzz");
   return 0;
 }
 

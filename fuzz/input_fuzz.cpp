@@ -10,12 +10,11 @@
 #include "console/terminal/key_decoder.h"
 #include "console/test_host/test_host.h"
 #include "formgen/formgen.h"
+#include "fuzz_support.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using fuzz_support::check;
 
 void read_lines() {
   move_cursor(1, 1);

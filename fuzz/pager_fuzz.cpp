@@ -18,12 +18,11 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/test_host/test_host.h"
+#include "fuzz_support.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using fuzz_support::check;
 
 // Keys become visible to key_waiting only once enough bytes were shown; a
 // blocking read takes the next key at once.
@@ -56,23 +55,11 @@ void run() {
   check(ansi_state.pending_seq.size() <= 50);
 }
 
-std::string work_dir;
-
-void remove_work_dir() {
-  unlink((work_dir + "/FUZZ.ANS").c_str());
-  rmdir(work_dir.c_str());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The file goes into a private directory of its own.
-  std::string dir =
-      (std::filesystem::temp_directory_path() / "qor_pager_fuzz.XXXXXX")
-          .string();
-  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
-  work_dir = dir;
-  std::atexit(remove_work_dir);
+  fuzz_support::enter_work_dir("qor_pager_fuzz");
   return 0;
 }
 
