@@ -214,22 +214,27 @@ listing_fit listing_name(const char* disk_name, short_string& pc_name) {
   return listing_fit::fits;
 }
 
-int try_open_read(pc_file& f, std::string_view name) {
-  char disk[disk_name_max];
-  resolve_disk_name(name, disk);
+int open_plain_file(pc_file& f, const char* path, std::string_view name) {
   // Non-blocking so that a FIFO named like a document cannot hang the open.
-  const int fd = open(disk, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return io_error_from_errno(errno);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno;
   // Only a plain file has an end: a device or FIFO named like a file
   // (QORVIEW.CFG linked to /dev/zero) would be read for ever.
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return io_access_denied;
+    return not_a_plain_file;
   }
   fcntl(fd, F_SETFL, 0);
   start(f, fd, name, false);
-  return io_ok;
+  return 0;
+}
+
+int try_open_read(pc_file& f, std::string_view name) {
+  char disk[disk_name_max];
+  resolve_disk_name(name, disk);
+  const int e = open_plain_file(f, disk, name);
+  return e == not_a_plain_file ? io_access_denied : io_error_from_errno(e);
 }
 
 void open_read(pc_file& f, std::string_view name) {
@@ -237,10 +242,6 @@ void open_read(pc_file& f, std::string_view name) {
     f.name.assign(name);
     stop(e, "open", f);
   }
-}
-
-void open_descriptor(pc_file& f, int fd, std::string_view name) {
-  start(f, fd, name, false);
 }
 
 bool can_open_read(std::string_view name) {

@@ -62,9 +62,11 @@ listing_fit listing_name(const char* disk_name, short_string& pc_name);
 // Opening for reading finds the file whatever the case of its name on disk.
 int try_open_read(pc_file& f, std::string_view name);
 void open_read(pc_file& f, std::string_view name);
-// Reads from fd, a file the caller opened by a path of its own (no name
-// lookup), from where it stands; name is what error places call it.
-void open_descriptor(pc_file& f, int fd, std::string_view name);
+// Opens path (as it is: no name lookup) for reading if it is a plain file;
+// name is what error places call it. Returns 0, the errno of a failed
+// open, or not_a_plain_file.
+inline constexpr int not_a_plain_file = -1;
+int open_plain_file(pc_file& f, const char* path, std::string_view name);
 // Whether name opens for reading; leaves no file open. Closing is checked.
 bool can_open_read(std::string_view name);
 // Creates or empties; reuses an existing name that differs only in case.
