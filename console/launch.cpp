@@ -68,6 +68,14 @@ int take_host_option(int argc, char** argv, int i, host_choice& choice) {
 int run_on_host(const host_choice& choice, void (*entry)()) {
   using where = host_choice::where;
   const window_options options = {choice.scale};
+  // The run in a window, or no_window once it has said why there is none.
+  const auto in_window = [&] {
+    const int status = run_in_window(entry, options);
+    if (status == no_window)
+      std::fprintf(stderr, "%s: cannot open a window: %s\n",
+                   program_invocation_short_name, window_error());
+    return status;
+  };
   switch (choice.host) {
     case where::terminal:
       return run_in_terminal(entry);
@@ -77,11 +85,8 @@ int run_on_host(const host_choice& choice, void (*entry)()) {
                      program_invocation_short_name);
         return 1;
       }
-      const int status = run_in_window(entry, options);
-      if (status != no_window) return status;
-      std::fprintf(stderr, "%s: cannot open a window: %s\n",
-                   program_invocation_short_name, window_error());
-      return 1;
+      const int status = in_window();
+      return status == no_window ? 1 : status;
     }
     case where::automatic:
       break;
@@ -89,10 +94,8 @@ int run_on_host(const host_choice& choice, void (*entry)()) {
   // Started off a terminal (from a file manager or a desktop entry) with a
   // display at hand: a window; the terminal if that fails.
   if (!isatty(STDIN_FILENO) && display_at_hand()) {
-    const int status = run_in_window(entry, options);
+    const int status = in_window();
     if (status != no_window) return status;
-    std::fprintf(stderr, "%s: cannot open a window: %s\n",
-                 program_invocation_short_name, window_error());
   }
   return run_in_terminal(entry);
 }
