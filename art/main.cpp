@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "art/commands.h"
-#include "console/launch.h"
+#include "console/launch/launch.h"
 
 namespace {
 

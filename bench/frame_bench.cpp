@@ -31,7 +31,7 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
-#include "console/terminal/terminal_frame.h"
+#include "console/terminal/private/terminal_frame.h"
 #include "intro_image.h"
 
 namespace {

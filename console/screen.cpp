@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "console/host.h"
-#include "console/screen_helpers.h"
 
 console_state console;
 
@@ -78,7 +77,7 @@ void reset_console() {
   console.attr = console.start_attr;
   console.cursor_shape = 0x67;
   load_standard_palette(console.palette);
-  std::memset(saved_palette, 0, sizeof saved_palette);
+  std::memset(console.saved_palette, 0, sizeof console.saved_palette);
 }
 
 void set_text_mode(int rows) {

@@ -26,6 +26,9 @@ struct console_state {
   uint8_t start_attr;
   uint8_t cursor_shape;
   uint8_t palette[256][3];  // 6-bit components
+  // The text colours' registers as save_palette last found them (all zero
+  // before), for the fades to scale.
+  uint8_t saved_palette[64][3];
 };
 
 extern console_state console;

@@ -2,8 +2,6 @@
 
 #include "console/screen.h"
 
-uint8_t saved_palette[64][3];
-
 void save_palette() {
   for (int i = 0; i < 64; ++i) {
     const palette_entry e = read_palette_entry(i);

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/screen.h"
 #include "console/short_string.h"
 
 // 64 entries, one per colour register 0..63, red, green, blue (6-bit). All
-// zero until the first save_palette.
-extern uint8_t saved_palette[64][3];
+// zero until the first save_palette. Kept in the console's record, so that
+// a reset of the console clears it too.
+inline auto& saved_palette = console.saved_palette;
 
 void save_palette();
 void set_brightness(uint8_t level);

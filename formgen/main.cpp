@@ -1,6 +1,6 @@
 // formgen: fills in the group's ANSI request form and writes QOR_REQ.FRM.
 // Runs on the terminal or in a window of its own.
-#include "console/launch.h"
+#include "console/launch/launch.h"
 #include "formgen/formgen.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "art/check.h"
+#include "art/check/check.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "console/host.h"
 #include "console/screen.h"
-#include "console/terminal/key_decoder.h"
+#include "console/terminal/private/key_decoder.h"
 #include "console/test_host/test_host.h"
 #include "formgen/formgen.h"
 #include "fuzz_support.h"

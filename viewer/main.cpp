@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ansi/pager.h"
-#include "console/launch.h"
+#include "console/launch/launch.h"
 #include "viewer/startup.h"
 
 namespace {

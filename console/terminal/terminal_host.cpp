@@ -18,9 +18,9 @@
 #include "console/delay_timing.h"
 #include "console/host.h"
 #include "console/screen.h"
-#include "console/terminal/key_decoder.h"
-#include "console/terminal/terminal_frame.h"
-#include "console/terminal/terminal_type.h"
+#include "console/terminal/private/key_decoder.h"
+#include "console/terminal/private/terminal_frame.h"
+#include "console/terminal/private/terminal_type.h"
 
 namespace {
 

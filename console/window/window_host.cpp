@@ -14,11 +14,11 @@
 #include "console/delay_timing.h"
 #include "console/host.h"
 #include "console/screen.h"
-#include "console/window/sdl_library.h"
-#include "console/window/window_keys.h"
-#include "console/window/window_probe.h"
-#include "console/window/window_screen.h"
-#include "console/window/window_sound.h"
+#include "console/window/private/sdl_library.h"
+#include "console/window/private/window_keys.h"
+#include "console/window/private/window_probe.h"
+#include "console/window/private/window_screen.h"
+#include "console/window/private/window_sound.h"
 
 namespace {
 
@@ -106,9 +106,11 @@ class window_host final : public console_host {
       if (break_requested()) return 0;  // the console ends the program
       present();
       if (probe) {
+        // What the probe pushed is a wake-up of its own: handled, the
+        // loop comes round to the probe again rather than sleeping.
         probe->waiting_for_key(screen_);
-        handle_events();
-        if (keys_.queue().has_key() || break_requested()) continue;
+        if (handle_events() || keys_.queue().has_key() || break_requested())
+          continue;
       }
       // Asleep until an event comes, or the blink's next change, or the
       // moment the audio device can close.
@@ -204,9 +206,15 @@ class window_host final : public console_host {
     }
   }
 
-  void handle_events() {
+  // Whether there was any.
+  bool handle_events() {
     SDL_Event e;
-    while (sdl.PollEvent(&e)) handle(e);
+    bool any = false;
+    while (sdl.PollEvent(&e)) {
+      handle(e);
+      any = true;
+    }
+    return any;
   }
 
   void handle(const SDL_Event& e) {

@@ -2,6 +2,9 @@
 // font at 720x400 (scaled by a whole factor), with blink and the speaker.
 #pragma once
 
+// The largest whole factor the 720x400 picture is scaled by.
+inline constexpr int largest_scale = 16;
+
 struct window_options {
   int scale = 0;  // 0: the largest whole factor that fits the display
 };

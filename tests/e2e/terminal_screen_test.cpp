@@ -12,7 +12,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "console/terminal/terminal_frame.h"
+#include "console/terminal/private/terminal_frame.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "support/temp_dir.h"
 #include "support/viewer_reset.h"
 #include "viewer/startup.h"
-#include "window/window_support.h"
+#include "console/window/window_support.h"
 #include "x_server.h"
 
 namespace {

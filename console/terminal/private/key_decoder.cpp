@@ -1,0 +1,247 @@
+#include "console/terminal/private/key_decoder.h"
+
+#include <termkey.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/pc_keyboard.h"
+
+namespace {
+
+unsigned pc_mods(int termkey_mods) {
+  return (termkey_mods & TERMKEY_KEYMOD_SHIFT ? pc_shift : 0) |
+         (termkey_mods & TERMKEY_KEYMOD_CTRL ? pc_ctrl : 0) |
+         (termkey_mods & TERMKEY_KEYMOD_ALT ? pc_alt : 0);
+}
+
+struct named_key {
+  TermKeySym sym;
+  pc_key key;
+};
+
+// The PC key each named terminal key stands for.
+constexpr named_key named_keys[] = {
+    {TERMKEY_SYM_UP, pc_key::up},
+    {TERMKEY_SYM_DOWN, pc_key::down},
+    {TERMKEY_SYM_LEFT, pc_key::left},
+    {TERMKEY_SYM_RIGHT, pc_key::right},
+    {TERMKEY_SYM_HOME, pc_key::home},
+    {TERMKEY_SYM_FIND, pc_key::home},  // what some terminals call Home
+    {TERMKEY_SYM_END, pc_key::end},
+    {TERMKEY_SYM_SELECT, pc_key::end},  // and End
+    {TERMKEY_SYM_PAGEUP, pc_key::page_up},
+    {TERMKEY_SYM_PAGEDOWN, pc_key::page_down},
+    {TERMKEY_SYM_INSERT, pc_key::insert},
+    {TERMKEY_SYM_DELETE, pc_key::del},
+    {TERMKEY_SYM_BEGIN, pc_key::centre},
+    {TERMKEY_SYM_BACKSPACE, pc_key::backspace},
+    {TERMKEY_SYM_DEL, pc_key::backspace},  // the DEL byte most terminals send
+    {TERMKEY_SYM_TAB, pc_key::tab},
+    {TERMKEY_SYM_ENTER, pc_key::enter},
+    {TERMKEY_SYM_KPENTER, pc_key::enter},
+    {TERMKEY_SYM_ESCAPE, pc_key::escape},
+    {TERMKEY_SYM_SPACE, pc_key::space},
+};
+
+// The PC key a named terminal key stands for; false when a PC has none.
+bool pc_key_of(TermKeySym sym, pc_key& key) {
+  for (const named_key& k : named_keys) {
+    if (k.sym == sym) {
+      key = k.key;
+      return true;
+    }
+  }
+  return false;
+}
+
+// What one decoded key gives on a PC (a count of 0: dropped).
+pc_press pc_press_of(const TermKeyKey& key) {
+  const unsigned mods = pc_mods(key.modifiers);
+  switch (key.type) {
+    case TERMKEY_TYPE_UNICODE:
+      if (key.code.codepoint < 0) return {};
+      return press_character(static_cast<char32_t>(key.code.codepoint), mods);
+    case TERMKEY_TYPE_FUNCTION: {
+      // Terminal descriptions name the modified F1-F12 F13-F63: in turn
+      // with Shift, Ctrl, Ctrl-Shift, Alt and Alt-Shift.
+      constexpr unsigned group_mods[] = {
+          0, pc_shift, pc_ctrl, pc_ctrl | pc_shift, pc_alt, pc_alt | pc_shift,
+      };
+      const int n = key.code.number;
+      if (n < 1 || n > 63) return {};
+      return press_key(function_key((n - 1) % 12 + 1),
+                       mods | group_mods[(n - 1) / 12]);
+    }
+    case TERMKEY_TYPE_KEYSYM: {
+      pc_key k;
+      if (!pc_key_of(key.code.sym, k)) return {};
+      pc_press p = press_key(k, mods);
+      // Esc pressed twice in quick succession reads as Alt-Esc.
+      if (k == pc_key::escape && (mods & pc_alt)) p = {{27, 27}, 2, false};
+      return p;
+    }
+    default:  // mouse, position and mode reports, strings
+      return {};
+  }
+}
+
+// libtermkey can hand back a key whose fields it never set (after
+// "ESC [ ; u", for one): a key of a kind or name outside the known ones is
+// dropped. The fields are read as plain integers, since such a value is no
+// valid enumerator.
+bool plausible(const TermKeyKey& key) {
+  int type = 0;
+  std::memcpy(&type, &key.type, sizeof type);
+  if (type < TERMKEY_TYPE_UNKNOWN_CSI || type > TERMKEY_TYPE_OSC) return false;
+  if (type != TERMKEY_TYPE_KEYSYM) return true;
+  int sym = 0;
+  std::memcpy(&sym, &key.code.sym, sizeof sym);
+  return sym >= TERMKEY_SYM_UNKNOWN && sym < TERMKEY_N_SYMS;
+}
+
+}  // namespace
+
+key_decoder::key_decoder(const char* term) {
+  // UTF-8 input: the host draws UTF-8 too. Keypad keys read as the keys they
+  // stand for.
+  const int flags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP |
+                    TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_CTRLC;
+  tk_ = termkey_new_abstract(term && *term ? term : "xterm", flags);
+  if (!tk_) tk_ = termkey_new_abstract("xterm", flags);
+  if (!tk_) std::abort();  // out of memory at start
+}
+
+key_decoder::~key_decoder() { termkey_destroy(tk_); }
+
+std::size_t key_decoder::push(const char* bytes, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && screen_byte(static_cast<uint8_t>(bytes[i]))) ++i;
+  return i;
+}
+
+bool key_decoder::pass(const uint8_t* bytes, std::size_t n) {
+  if (termkey_get_buffer_remaining(tk_) < n) return false;
+  termkey_push_bytes(tk_, reinterpret_cast<const char*>(bytes), n);
+  return true;
+}
+
+bool key_decoder::flush_held() {
+  if (!held_bad_ && !pass(held_, held_len_)) return false;
+  held_len_ = 0;
+  held_digits_ = 0;
+  held_bad_ = false;
+  return true;
+}
+
+// libtermkey (0.22) reads outside its tables on a CSI sequence that holds
+// an intermediate byte (ESC [ ) A), and on a byte 0x9B it takes for the
+// 8-bit CSI; a paste or a mistyped key can bring either. So a CSI sequence
+// is held back until its final byte and handed on only when it holds
+// nothing but plain parameters, and bytes from 0x80 up go on only as whole,
+// well-formed UTF-8 characters; anything else is dropped. Returns false when
+// the decoder has no room: the byte is not taken.
+bool key_decoder::screen_byte(uint8_t b) {
+  if (utf8_need_ > 0) {
+    if (b >= 0x80 && b <= 0xBF) {
+      utf8_[utf8_len_++] = b;
+      if (utf8_len_ < utf8_need_) return true;
+      if (!pass(utf8_, utf8_len_)) {
+        --utf8_len_;
+        return false;
+      }
+      utf8_need_ = utf8_len_ = 0;
+      return true;
+    }
+    utf8_need_ = utf8_len_ = 0;  // cut short: dropped
+  }
+  if (held_len_ > 0) {
+    if (held_len_ == 1) {
+      // ESC so far: "[" makes it a CSI sequence worth holding, a printable
+      // byte goes on with it (Alt and a key, or SS3). Before anything else
+      // the ESC is taken as a key of its own at once, so that nothing after
+      // a byte dropped here can join it into a sequence.
+      if (b == '[') {
+        held_[held_len_++] = b;
+        return true;
+      }
+      if (b >= 0x20 && b <= 0x7E) {
+        if (termkey_get_buffer_remaining(tk_) < 2) return false;
+        held_[held_len_++] = b;
+        return flush_held();
+      }
+      if (!flush_held()) return false;
+      TermKeyKey key{};
+      while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
+      return screen_byte(b);
+    }
+    // libtermkey takes everything up to a byte of 0x40-0x7F as part of
+    // the sequence; only plain parameters before a final byte are safe.
+    if (b >= 0x40 && b <= 0x7E && !held_bad_) {
+      if (termkey_get_buffer_remaining(tk_) < held_len_ + 1) return false;
+      held_[held_len_++] = b;
+      return flush_held();
+    }
+    if (b >= 0x40 && b <= 0x7F) {
+      held_bad_ = true;
+      return flush_held();
+    }
+    // Digits, ";" and ":" only: after a private marker (< = > ?) libtermkey
+    // hands back a key it never filled in. One place is kept for the final.
+    // Numbers of more than seven digits (no key needs them) overflow it.
+    held_digits_ = b <= '9' ? held_digits_ + 1 : 0;
+    if (b < 0x30 || b > 0x3B || held_len_ + 1 >= sizeof held_ ||
+        held_digits_ > 7)
+      held_bad_ = true;
+    if (!held_bad_) held_[held_len_++] = b;
+    return true;
+  }
+  if (b == 0x1B) {
+    held_[0] = b;
+    held_len_ = 1;
+    return true;
+  }
+  if (b < 0x80) return pass(&b, 1);
+  const int need = b >= 0xC2 && b <= 0xDF   ? 2
+                   : b >= 0xE0 && b <= 0xEF ? 3
+                   : b >= 0xF0 && b <= 0xF4 ? 4
+                                            : 0;
+  if (need) {
+    utf8_[0] = b;
+    utf8_len_ = 1;
+    utf8_need_ = need;
+  }
+  return true;
+}
+
+void key_decoder::take(const void* decoded) {
+  const TermKeyKey& key = *static_cast<const TermKeyKey*>(decoded);
+  if (!plausible(key)) return;
+  queue_.take(pc_press_of(key));
+}
+
+bool key_decoder::decode() {
+  TermKeyKey key{};
+  for (;;) {
+    const TermKeyResult r = termkey_getkey(tk_, &key);
+    if (r == TERMKEY_RES_KEY) {
+      take(&key);
+      continue;
+    }
+    return r == TERMKEY_RES_AGAIN || held_len_ > 0 || utf8_need_ > 0;
+  }
+}
+
+void key_decoder::decode_pending() {
+  TermKeyKey key{};
+  // A lone Esc held back is a key typed on its own; an unfinished CSI
+  // sequence is dropped, since libtermkey would read on into whatever is
+  // typed next as part of it.
+  if (held_len_ > 1) held_bad_ = true;
+  utf8_need_ = utf8_len_ = 0;  // half a character: dropped
+  while (held_len_ > 0 && !flush_held())
+    while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
+  while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
+}
+
+int key_decoder::wait_ms() const { return termkey_get_waittime(tk_); }
