@@ -11,6 +11,8 @@
 
 #include "console/files.h"
 #include "console/screen.h"
+#include "pack_rules/artists.h"
+#include "pack_rules/descriptions.h"
 #include "support/cells.h"
 #include "support/scenario.h"
 #include "support/screen_expect.h"
