@@ -14,12 +14,6 @@
 #include "viewer/not_found.h"
 #include "viewer/saved_screen.h"
 
-uint8_t selected_artist = 1;
-uint8_t selected_file = 1;
-short_string file_table[file_table_capacity + 1];
-uint8_t file_count = 0;
-uint8_t first_file = 1;
-
 namespace {
 
 // Work area rows 5..R-4; a panel takes its lines plus four rows.

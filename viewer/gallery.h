@@ -4,20 +4,15 @@
 
 #include <cstdint>
 
-#include "console/short_string.h"
-#include "pack_rules/art_files.h"
 #include "pack_rules/artists.h"
+#include "viewer/viewer_state.h"
 
-// The highlighted artist, 1..10; kept for the whole run.
-extern uint8_t selected_artist;
-// The highlighted file, 1..file_count.
-extern uint8_t selected_file;
-
-// The listed files of the artist last picked, in listing order.
-extern short_string file_table[file_table_capacity + 1];  // 1-based
-extern uint8_t file_count;
-// The first file shown when the list is longer than the work area holds.
-extern uint8_t first_file;
+// The gallery's part of the viewer's record.
+inline auto& selected_artist = viewer.selected_artist;
+inline auto& selected_file = viewer.selected_file;
+inline auto& file_table = viewer.file_table;
+inline auto& file_count = viewer.file_count;
+inline auto& first_file = viewer.first_file;
 
 // Returns when the picker ends with Esc, Left or Right; last_key then holds
 // 27, 0x4B or 0x4D.
