@@ -210,7 +210,7 @@ listing_fit listing_name(const char* disk_name, short_string& pc_name) {
   // No PC file name holds a control byte; drawn, it would act.
   for (std::size_t i = 0; i < pc_name.len; ++i)
     if (pc_name[i] < 32) return listing_fit::control_byte;
-  if (pc_name.len > 12) return listing_fit::too_long;
+  if (pc_name.len > pc_name_limit) return listing_fit::too_long;
   return listing_fit::fits;
 }
 

@@ -8,6 +8,7 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
+#include "pack_rules/descriptions.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ class no_keys_host final : public console_host {
 
 // A SAUCE record (128 bytes) and up to 255 comment lines of 64 before it.
 constexpr std::size_t tail_kept = 128 + 5 + 255 * 64;
-
-constexpr std::string_view description_end = "\x1b[250D";
 
 struct watch {
   view_run* run;
