@@ -23,6 +23,7 @@
 // first difference as COLUMN,ROW (1-based) or "-".
 #include <png.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
@@ -81,7 +82,7 @@ cell read_cell(const image& m, int x0, int y0, int w, int h) {
     for (int x = x0; x < x0 + w; ++x) {
       const uint32_t p = m.pixel(x, y);
       int i = 0;
-      while (i < c.count && i < 2 && c.colours[i] != p) ++i;
+      while (i < c.count && c.colours[i] != p) ++i;
       if (i == c.count) {
         if (c.count == 2) {
           c.count = 3;
