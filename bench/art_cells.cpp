@@ -21,8 +21,6 @@
 // on stderr.
 // Prints: "ROWS_A ROWS_B CELLS_COMPARED CELLS_EQUAL FIRST_DIFFERENCE", the
 // first difference as COLUMN,ROW (1-based) or "-".
-#include <png.h>
-
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
@@ -33,37 +31,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/rgb_picture.h"
+
 namespace {
-
-struct image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-
-  uint32_t pixel(int x, int y) const {
-    const uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    return static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-  }
-};
-
-bool load(const char* path, image& out) {
-  png_image p = {};
-  p.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&p, path)) return false;
-  p.format = PNG_FORMAT_RGB;
-  out.width = static_cast<int>(p.width);
-  out.height = static_cast<int>(p.height);
-  out.rgb.resize(PNG_IMAGE_SIZE(p));
-  const bool ok =
-      png_image_finish_read(&p, nullptr, out.rgb.data(), 0, nullptr);
-  png_image_free(&p);
-  return ok;
-}
 
 using glyph_set = std::bitset<256>;
 
 // One picture cut into cells of its renderer's size.
 struct cells {
-  const image* picture = nullptr;
+  const rgb_picture* picture = nullptr;
   int cell_width = 8, cell_height = 16;
   int columns = 0, rows = 0;
   std::unordered_map<std::string, glyph_set> atlas;  // bitmap -> glyphs
@@ -76,7 +52,7 @@ struct cell {
   std::string bitmaps[2];  // pixels of colours[i], one char each
 };
 
-cell read_cell(const image& m, int x0, int y0, int w, int h) {
+cell read_cell(const rgb_picture& m, int x0, int y0, int w, int h) {
   cell c;
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) {
@@ -114,7 +90,7 @@ cell cell_at(const cells& s, int column, int row) {
 constexpr uint32_t white = 0xFFFFFF, blue = 0x0000AA;
 
 // Glyph shapes from a calibration picture drawn in the same cell size.
-bool learn(cells& s, const image& calibration) {
+bool learn(cells& s, const rgb_picture& calibration) {
   const std::size_t n = static_cast<std::size_t>(s.cell_width) * s.cell_height;
   int learnt = 0;
   for (int g = 0; g < 256; ++g) {
@@ -234,9 +210,10 @@ int main(int argc, char** argv) {
       return usage();
   }
   if (argc - i != 4) return usage();
-  image pa, ca, pb, cb;
-  if (!load(argv[i], pa) || !load(argv[i + 1], ca) || !load(argv[i + 2], pb) ||
-      !load(argv[i + 3], cb)) {
+  rgb_picture pa, ca, pb, cb;
+  if (!load_rgb_picture(argv[i], pa) || !load_rgb_picture(argv[i + 1], ca) ||
+      !load_rgb_picture(argv[i + 2], pb) ||
+      !load_rgb_picture(argv[i + 3], cb)) {
     std::fprintf(stderr, "art_cells: cannot read the pictures\n");
     return 1;
   }
