@@ -62,7 +62,7 @@ std::string to_utf8(const std::string& bytes) {
       out.push_back(ch);
     } else {
       char u[3];
-      out.append(u, static_cast<std::size_t>(cp437_utf8(c, u)));
+      out.append(u, cp437_utf8(c, u));
     }
   }
   return out;

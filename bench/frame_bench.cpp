@@ -91,7 +91,7 @@ std::size_t change_bytes(colour_depth depth, const looks* from,
 
 std::size_t glyph_bytes(uint8_t c) {
   char b[3];
-  return static_cast<std::size_t>(cp437_utf8(c, b));
+  return cp437_utf8(c, b);
 }
 
 // The least for the cells of m that differ from before (all when before is
