@@ -4,8 +4,7 @@
 
 #include "ansi/ansi.h"
 #include "ansi/pager.h"
-#include "art/picture_host.h"
-#include "console/host.h"
+#include "console/null_host.h"
 #include "console/screen.h"
 
 namespace {
@@ -55,7 +54,8 @@ void pass_row(const uint8_t* row, void* sink) {
   static_cast<row_sink*>(sink)->put_row(row);
 }
 
-picture_host no_keys;
+// Pictures never wait for a key; anything that asked would get Enter.
+null_host no_keys;
 
 }  // namespace
 

@@ -28,23 +28,13 @@
 
 #include "ansi/ansi.h"
 #include "console/cp437.h"
-#include "console/host.h"
+#include "console/null_host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "console/terminal/private/terminal_frame.h"
 #include "intro_image.h"
 
 namespace {
-
-class quiet_host : public console_host {
- public:
-  uint8_t read_key() override { return 13; }
-  bool key_waiting() override { return false; }
-  void delay(unsigned) override {}
-  void tone(unsigned) override {}
-  void silence() override {}
-  void beep() override {}
-};
 
 struct looks {
   bool blink;
@@ -236,7 +226,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  quiet_host host;
+  null_host host;
   struct picture {
     std::string name;
     console_state state;
