@@ -87,8 +87,7 @@ int draw_file(pc_file& f, const drawing_options& options, row_sink& sink) {
 }
 
 void stored_picture::begin(const uint8_t (&palette)[256][3]) {
-  for (int c = 0; c < 16; ++c)
-    colours_[c] = register_rgb8(palette[text_colour_register[c]]);
+  for (int c = 0; c < 16; ++c) colours_[c] = text_colour_rgb8(palette, c);
 }
 
 void stored_picture::put_row(const uint8_t* cells) {

@@ -43,10 +43,8 @@ struct looks {
 };
 
 looks cell_looks(colour_depth depth, const console_state& m, uint8_t attr) {
-  return {
-      (attr & 0x80) != 0,
-      resolve_colour(depth, m.palette[text_colour_register[attr & 15]]),
-      resolve_colour(depth, m.palette[text_colour_register[(attr >> 4) & 7]])};
+  return {(attr & 0x80) != 0, resolve_text_colour(depth, m.palette, attr & 15),
+          resolve_text_colour(depth, m.palette, (attr >> 4) & 7)};
 }
 
 std::size_t digits(uint32_t v) { return std::to_string(v).size(); }

@@ -33,10 +33,6 @@ std::string text_of(const std::string& bytes,
   return text;
 }
 
-// ANSI colour number (0-15) to the PC's.
-constexpr int pc_of_ansi[16] = {0, 4,  2,  6,  1, 5,  3,  7,
-                                8, 12, 10, 14, 9, 13, 11, 15};
-
 // The text read back as a terminal would show it: one row a line, SGR
 // sequences for colours (truecolor or 16) and blink. Anything else a
 // terminal would act on fails the test.
@@ -77,9 +73,9 @@ cells parse_text(const std::string& text, bool ice) {
             *target = colour_number({p[k + 2], p[k + 3], p[k + 4]});
             k += 4;
           } else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47)) {
-            *target = pc_of_ansi[v % 10];
+            *target = ansi_colour_number[v % 10];
           } else if ((v >= 90 && v <= 97) || (v >= 100 && v <= 107)) {
-            *target = pc_of_ansi[8 + v % 10];
+            *target = ansi_colour_number[8 + v % 10];
           } else {
             ADD_FAILURE() << "SGR parameter " << v;
           }

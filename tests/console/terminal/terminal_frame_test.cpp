@@ -331,11 +331,11 @@ TEST(TerminalFrame, ResizeRedrawsEverything) {
 // change of the colours that differ from the run before.
 std::size_t least_bytes(const console_state& m) {
   auto colour = [&m](bool background, int c) {
-    const uint8_t* rgb = m.palette[text_colour_register[c]];
+    const rgb8 rgb = text_colour_rgb8(m.palette, c);
     char b[32];
     return static_cast<std::size_t>(
         std::snprintf(b, sizeof b, "%s;2;%d;%d;%d", background ? "48" : "38",
-                      rgb[0] * 255 / 63, rgb[1] * 255 / 63, rgb[2] * 255 / 63));
+                      rgb.red, rgb.green, rgb.blue));
   };
   std::size_t n = 0;
   int fg = -1, bg = -1;
