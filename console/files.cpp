@@ -369,13 +369,6 @@ void close_file(pc_file& f) {
   if (const int e = try_close(f)) stop(e, "close", f);
 }
 
-void erase_file(std::string_view name) {
-  char disk[disk_name_max];
-  resolve_disk_name(name, disk);
-  if (unlink(disk) != 0)
-    fatal_io_stop(io_error_from_errno(errno), "erase", name);
-}
-
 void rename_file(std::string_view from, std::string_view to) {
   char a[disk_name_max], b[disk_name_max];
   resolve_disk_name(from, a);
