@@ -2,6 +2,7 @@
 // it: PNG pictures, terminal text, web pages, and a full-screen player.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "art/commands.h"
 #include "console/launch/launch.h"

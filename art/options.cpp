@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "ansi/pager.h"
 
@@ -13,29 +15,34 @@ struct art_entry {
   command_option<art_options> entry;
 };
 
+// Sets to the value named v; false when no name is v.
+template <typename T>
+bool one_of(std::string_view v,
+            std::initializer_list<std::pair<std::string_view, T>> names,
+            T& to) {
+  for (const auto& [name, value] : names)
+    if (name == v) {
+      to = value;
+      return true;
+    }
+  return false;
+}
+
 // Every option of every command.
 const art_entry table[] = {
     {option_face,
      {nullptr, 'f', "vga9|vga8|cga",
-      [](art_options& o, const char* value) {
-        const std::string_view v = value;
-        if (v == "vga9")
-          o.face = glyph_face::vga9;
-        else if (v == "vga8")
-          o.face = glyph_face::vga8;
-        else if (v == "cga")
-          o.face = glyph_face::cga;
-        else
-          return false;
-        return true;
+      [](art_options& o, const char* v) {
+        return one_of<glyph_face>(v,
+                                  {{"vga9", glyph_face::vga9},
+                                   {"vga8", glyph_face::vga8},
+                                   {"cga", glyph_face::cga}},
+                                  o.face);
       }}},
     {option_rows,
      {nullptr, 'r', "25|50",
-      [](art_options& o, const char* value) {
-        const std::string_view v = value;
-        if (v != "25" && v != "50") return false;
-        o.drawing.rows = v == "50" ? 50 : 25;
-        return true;
+      [](art_options& o, const char* v) {
+        return one_of(v, {{"25", 25}, {"50", 50}}, o.drawing.rows);
       }}},
     {option_final,
      {"final", 0, nullptr,
@@ -51,31 +58,24 @@ const art_entry table[] = {
       }}},
     {option_output,
      {nullptr, 'o', "OUT",
-      [](art_options& o, const char* value) {
-        o.output = value;
+      [](art_options& o, const char* v) {
+        o.output = v;
         return !o.output.empty();
       }}},
     {option_colours,
      {nullptr, 'c', "truecolor|256|16|none",
-      [](art_options& o, const char* value) {
-        const std::string_view v = value;
-        if (v == "truecolor")
-          o.colours = colour_depth::truecolor;
-        else if (v == "256")
-          o.colours = colour_depth::indexed256;
-        else if (v == "16")
-          o.colours = colour_depth::basic16;
-        else if (v == "none")
-          o.colours.reset();
-        else
-          return false;
-        return true;
+      [](art_options& o, const char* v) {
+        return one_of<std::optional<colour_depth>>(
+            v,
+            {{"truecolor", colour_depth::truecolor},
+             {"256", colour_depth::indexed256},
+             {"16", colour_depth::basic16},
+             {"none", std::nullopt}},
+            o.colours);
       }}},
     {option_baud,
      {"baud", 'b', "BAUD",
-      [](art_options& o, const char* value) {
-        return parse_baud(value, o.baud);
-      }}},
+      [](art_options& o, const char* v) { return parse_baud(v, o.baud); }}},
     {option_json,
      {"json", 0, nullptr,
       [](art_options& o, const char*) {

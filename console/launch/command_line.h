@@ -3,9 +3,9 @@
 // options, -h and --help print the usage, --version where there is one, and
 // a mistake is one line naming it plus the usage on stderr, status 2.
 //
-// A program describes its options in a table of command_option<R>, R the record
-// they go into; adding an option is a line in the table and a field in the
-// record. Tables of different records (a program's own and the host
+// A program describes its options in a table of command_option<R>, R the
+// record they go into: adding an option is a line in the table and a field
+// in the record. Tables of different records (a program's own and the host
 // options every full-screen program takes) are read together.
 #pragma once
 
@@ -83,12 +83,12 @@ struct command_usage {
 inline constexpr int options_read = -1;
 
 // Reads argv[1] to argv[argc - 1] (reordering argv, as getopt does) into
-// the parts' records and the operands, in order. Returns options_read, or
-// the status to end with: 0 after -h, --help or --version (printed on
-// stdout), 2 after a mistake (said on stderr).
+// the parts' records, and the operands into words, in order. Returns
+// options_read, or the status to end with: 0 after -h, --help or --version
+// (printed on stdout), 2 after a mistake (said on stderr).
 int read_command_line(const command_usage& command,
                       std::initializer_list<option_part> parts, int argc,
-                      char** argv, std::vector<const char*>& operands);
+                      char** argv, std::vector<const char*>& words);
 
 // "NAME: what" and the usage on stderr; returns 2, the status of a
 // mistake on the command line.
