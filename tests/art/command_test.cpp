@@ -168,9 +168,11 @@ TEST_F(Command, EachCommandLineSaysWhatItShould) {
     SCOPED_TRACE(line);
     const result r = qorart(c.args);
     EXPECT_EQ(r.status, c.status);
+    // What a command writes on standard output may go on past the words
+    // given (text's rows are 80 glyphs); what is said on stderr may not.
     const std::string& said = c.status == 0 ? r.out : r.err;
-    EXPECT_EQ(said.substr(0, said.find('\n')).substr(0, c.first.size()),
-              c.first);
+    const std::string first = said.substr(0, said.find('\n'));
+    EXPECT_EQ(c.status == 0 ? first.substr(0, c.first.size()) : first, c.first);
   }
 }
 
