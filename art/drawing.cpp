@@ -4,8 +4,7 @@
 
 #include "ansi/ansi.h"
 #include "ansi/pager.h"
-#include "art/picture_host.h"
-#include "console/host.h"
+#include "console/null_host.h"
 #include "console/screen.h"
 
 namespace {
@@ -55,7 +54,8 @@ void pass_row(const uint8_t* row, void* sink) {
   static_cast<row_sink*>(sink)->put_row(row);
 }
 
-picture_host no_keys;
+// Pictures never wait for a key; anything that asked would get Enter.
+null_host no_keys;
 
 }  // namespace
 
@@ -87,8 +87,7 @@ int draw_file(pc_file& f, const drawing_options& options, row_sink& sink) {
 }
 
 void stored_picture::begin(const uint8_t (&palette)[256][3]) {
-  for (int c = 0; c < 16; ++c)
-    colours_[c] = register_rgb8(palette[text_colour_register[c]]);
+  for (int c = 0; c < 16; ++c) colours_[c] = text_colour_rgb8(palette, c);
 }
 
 void stored_picture::put_row(const uint8_t* cells) {

@@ -82,8 +82,7 @@ void put_row(std::string& s, const uint8_t* cells, bool ice) {
       open = looks;
     }
     char glyph[3];
-    const int n = cp437_utf8(cells[2 * x], glyph);
-    put_escaped(s, std::string_view(glyph, static_cast<std::size_t>(n)));
+    put_escaped(s, std::string_view(glyph, cp437_utf8(cells[2 * x], glyph)));
   }
   s += "</span>\n";
 }

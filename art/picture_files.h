@@ -16,7 +16,7 @@ using picture_writer = bool (*)(std::FILE* out, const stored_picture& picture,
 // name with extension in the current directory, to -o OUT (with several
 // files a directory), or to standard output for "-o -". Never over an
 // input file. Returns the exit status.
-int make_picture_files(const art_options& o, const char* usage,
+int make_picture_files(const art_options& o, const art_command& command,
                        const char* extension, picture_writer write);
 
 // What a failed read of a file is called, from its I/O error number.

@@ -3,21 +3,21 @@
 #include "art/picture_files.h"
 #include "art/png_picture.h"
 
-const char png_usage[] =
-    "png [-f vga9|vga8|cga] [-r 25|50] [--final] [--ice] [-o OUT] FILE...";
+namespace {
 
-int png_command(int argc, char** argv) {
-  art_options o;
-  if (const int status = parse_options(
-          argc, argv,
-          option_face | option_rows | option_final | option_ice | option_output,
-          png_usage, o);
-      status != options_read)
-    return status;
-  return make_picture_files(o, png_usage, ".png",
+int make_pngs(const art_options& o, host_runner) {
+  return make_picture_files(o, png_command, ".png",
                             [](std::FILE* out, const stored_picture& picture,
                                const art_options& opt, const std::string&) {
                               return write_png(out, picture, opt.face,
                                                opt.drawing.ice);
                             });
 }
+
+}  // namespace
+
+const art_command png_command = {
+    "png",
+    "png [-f vga9|vga8|cga] [-r 25|50] [--final] [--ice] [-o OUT] FILE...",
+    option_face | option_rows | option_final | option_ice | option_output,
+    operands::files, make_pngs};

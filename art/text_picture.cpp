@@ -6,7 +6,7 @@
 void text_writer::begin(const uint8_t (&palette)[256][3]) {
   if (!colours_) return;
   for (int c = 0; c < 16; ++c)
-    colour_[c] = resolve_colour(*colours_, palette[text_colour_register[c]]);
+    colour_[c] = resolve_text_colour(*colours_, palette, c);
 }
 
 void text_writer::put_row(const uint8_t* cells) {

@@ -100,7 +100,6 @@ void sync_file(pc_file& f);
 void close_file(pc_file& f);
 int try_close(pc_file& f);
 
-void erase_file(std::string_view name);
 // Renames over an existing target in one step. Checked.
 void rename_file(std::string_view from, std::string_view to);
 

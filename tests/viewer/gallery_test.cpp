@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/files.h"
 #include "console/screen.h"
 #include "pack_rules/artists.h"
@@ -512,7 +513,7 @@ screen_area panel_picture(int rows, int top, int bottom) {
   const int plain = edge > 7 ? edge - 7 : 0;  // blocks before the ramp
   screen_area a{.column = 41, .row = top, .keys = panel_keys};
   auto add = [&](const std::string& cp437, const std::string& attrs) {
-    a.glyphs.push_back(glyphs_of(cp437));
+    a.glyphs.push_back(cp437_to_utf8(cp437));
     a.attrs.push_back(attrs);
   };
   const std::string blank(40, ' ');

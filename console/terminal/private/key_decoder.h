@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "console/pc_keyboard.h"
+#include "console/utf8.h"
 
 struct TermKey;
 
@@ -52,8 +53,7 @@ class key_decoder {
   bool held_bad_ = false;
   int held_digits_ = 0;
   // A UTF-8 character being gathered.
-  uint8_t utf8_[4];
+  uint8_t utf8_[utf8_max_bytes];
   std::size_t utf8_len_ = 0;
-  std::size_t utf8_need_ = 0;
   pc_key_queue queue_;
 };
