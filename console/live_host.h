@@ -52,13 +52,15 @@ class live_host : public console_host {
   virtual void sleep_until(int64_t moment);
 
  private:
-  // The device. Shows the console model.
+  // The device from here on. Shows the console model.
   virtual void show_frame() = 0;
   // Waits until the moment until (-1: for ever) or until input comes, and
   // takes what came into the key queue; a wait on a moment already past
   // only takes what is there.
   virtual void wait_input(int64_t until) = 0;
-  // read_key is about to wait for a key: until when (-1: until input).
+  // read_key is about to wait for a key, again after each wake-up: the
+  // device does what it does before such a wait and says until when (-1:
+  // until input comes).
   virtual int64_t key_wait_until() = 0;
   // When the picture changes by itself after now (a blink), for a delay to
   // present it; -1: never.
