@@ -33,6 +33,8 @@ class key_decoder {
   void decode_pending();
   int wait_ms() const;
 
+  // Where the keys go.
+  pc_key_queue& queue() { return queue_; }
   bool has_key() const { return queue_.has_key(); }
   uint8_t pop_key() { return queue_.pop_key(); }
   // Queue space left, in PC bytes; a terminal key yields at most two.
