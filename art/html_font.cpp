@@ -417,17 +417,21 @@ web_font build_web_font(const picture_font& font,
   post.u32(1);     // fixed pitch
   for (int i = 0; i < 4; ++i) post.u32(0);
 
+  // Drawn as outlines at every size, never fitted to a grid: hinting would
+  // move the squares' edges off the pixels.
+  table gasp;
+  gasp.u16(1);
+  gasp.u16(1);
+  gasp.u16(0xFFFF);
+  gasp.u16(0x0002);  // smoothed, not grid-fitted
+
   // The tables in the order of their tags.
   const std::pair<const char*, std::string> tables[] = {
-      {"OS/2", os2.bytes},
-      {"cmap", cmap_of(map)},
-      {"glyf", glyf.bytes},
-      {"head", head.bytes},
-      {"hhea", hhea.bytes},
-      {"hmtx", hmtx.bytes},
-      {"loca", loca.bytes},
-      {"maxp", maxp.bytes},
-      {"name", name_of(result.licence)},
+      {"OS/2", os2.bytes},  {"cmap", cmap_of(map)},
+      {"gasp", gasp.bytes}, {"glyf", glyf.bytes},
+      {"head", head.bytes}, {"hhea", hhea.bytes},
+      {"hmtx", hmtx.bytes}, {"loca", loca.bytes},
+      {"maxp", maxp.bytes}, {"name", name_of(result.licence)},
       {"post", post.bytes},
   };
   const unsigned count = std::size(tables);

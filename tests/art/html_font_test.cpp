@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GASP_H
 #include <gtest/gtest.h>
 
 #include <random>
@@ -105,6 +106,11 @@ testing::AssertionResult draws_exactly(const picture_font& font,
     }
     patterns.insert(want);
   }
+  // Browsers hint outlines unless told not to, which moves edges off the
+  // pixels.
+  if (FT_Get_Gasp(ft.face, static_cast<FT_UInt>(cell.height)) !=
+      FT_GASP_DO_GRAY)
+    return testing::AssertionFailure() << "the font may be grid-fitted";
   // One glyph a pattern, and .notdef.
   if (ft.face->num_glyphs != static_cast<FT_Long>(patterns.size()) + 1)
     return testing::AssertionFailure() << ft.face->num_glyphs << " glyphs for "
