@@ -2,9 +2,10 @@
 // from the file's SAUCE record or from the user. Every reader has the shape
 //   std::string read_FORMAT(std::string_view bytes, const format_hints&,
 //                           picture&);
-// bytes are the file without its SAUCE record and comment block; the result
-// is "" when the picture is drawn, else a short reason in lower case, and
-// the picture is then left unspecified.
+// bytes are the file without its SAUCE record, its comment block and the
+// byte 26 before them (formats that keep a font at the end would read it
+// one byte off); the result is "" when the picture is drawn, else a short
+// reason in lower case, and the picture is then left unspecified.
 #pragma once
 
 struct format_hints {

@@ -1,5 +1,6 @@
 #include "art/formats/icedraw.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "art/formats/text_mode.h"
@@ -11,6 +12,24 @@ using text_mode::word_at;
 
 constexpr std::size_t header_size = 12, font_size = 256 * 16,
                       registers_size = 16 * 3;
+
+// iCEDraw pads a picture out to its canvas with a run of blanks: rows past
+// the art's last, all glyphs the font leaves blank on background 0, are no
+// part of it.
+void drop_blank_rows(picture& p) {
+  bool blank[256];
+  for (int g = 0; g < 256; ++g)
+    blank[g] = std::all_of(p.font.own.begin() + g * 16,
+                           p.font.own.begin() + (g + 1) * 16,
+                           [](uint8_t row) { return row == 0; });
+  int rows = p.rows();
+  while (rows > 0 && std::all_of(p.row(rows - 1), p.row(rows - 1) + p.width,
+                                 [&](const picture_cell& c) {
+                                   return blank[c.glyph() & 0xFF] && c.bg == 0;
+                                 }))
+    --rows;
+  p.cells.resize(static_cast<std::size_t>(rows) * p.width);
+}
 
 }  // namespace
 
@@ -59,5 +78,6 @@ std::string read_icedraw(std::string_view bytes, const format_hints& hints,
       *out = cell;
     }
   }
+  drop_blank_rows(p);
   return "";
 }

@@ -24,7 +24,7 @@ bool starts_with_code(std::string_view text, std::string_view code) {
 
 struct cursor {
   int x = 0, y = 0;
-  uint8_t attribute = 0x07, kept = 0x07;
+  uint8_t attribute = 0x07;
 };
 
 // The length of the @-code at the start of text (which starts with '@')
@@ -33,13 +33,7 @@ std::size_t do_code(std::string_view text, cursor& at, canvas& c, picture& p) {
   if (starts_with_code(text, "@X") && text.size() >= 4) {
     const int bg = hex_digit(text[2]), fg = hex_digit(text[3]);
     if (bg < 0 || fg < 0) return 0;
-    const uint8_t attribute = static_cast<uint8_t>(bg << 4 | fg);
-    if (attribute == 0x00)
-      at.kept = at.attribute;
-    else if (attribute == 0xFF)
-      at.attribute = at.kept;
-    else
-      at.attribute = attribute;
+    at.attribute = static_cast<uint8_t>(bg << 4 | fg);
     return 4;
   }
   if (starts_with_code(text, "@CLS@")) {

@@ -23,10 +23,14 @@ void draw_pairs(canvas& c, std::string_view pairs, bool ice) {
 }
 
 rgb8 register_colour(std::string_view rgb6) {
-  const uint8_t components[3] = {static_cast<uint8_t>(byte_at(rgb6, 0) & 63),
-                                 static_cast<uint8_t>(byte_at(rgb6, 1) & 63),
-                                 static_cast<uint8_t>(byte_at(rgb6, 2) & 63)};
-  return register_rgb8(components);
+  // The top two bits repeated below the six, so that 63 is 255, 42 is 170
+  // and 21 is 85 as in the standard registers, and every other level is
+  // the one the art tools give it.
+  const auto eight = [&](std::size_t i) {
+    const int v = byte_at(rgb6, i) & 63;
+    return static_cast<uint8_t>(v << 2 | v >> 4);
+  };
+  return {eight(0), eight(1), eight(2)};
 }
 
 void read_text_colours(std::string_view registers, picture& p) {

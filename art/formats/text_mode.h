@@ -44,7 +44,7 @@ void draw_pairs(canvas& c, std::string_view pairs, bool ice);
 // 16 colour registers of three 6-bit components (48 bytes) as the picture's
 // text colours.
 void read_text_colours(std::string_view registers, picture& p);
-// One register, its components masked to 6 bits.
+// One register, its components masked to 6 bits, in 8-bit RGB.
 rgb8 register_colour(std::string_view rgb6);
 
 }  // namespace text_mode

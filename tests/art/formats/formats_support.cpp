@@ -45,7 +45,8 @@ std::string registers(int count, bool high_bits) {
 
 rgb8 register_rgb(int r) {
   const auto eight = [&](int k) {
-    return static_cast<uint8_t>(component(r, k) * 255 / 63);
+    const int v = component(r, k);
+    return static_cast<uint8_t>(v << 2 | v >> 4);
   };
   return {eight(0), eight(1), eight(2)};
 }
@@ -78,6 +79,11 @@ testing::AssertionResult has_shape(const picture& p, int width, int rows) {
 }
 
 }  // namespace formats_test
+
+void PrintTo(const rgb8& c, std::ostream* os) {
+  *os << "rgb(" << int{c.red} << "," << int{c.green} << "," << int{c.blue}
+      << ")";
+}
 
 void PrintTo(const picture_cell& c, std::ostream* os) {
   *os << "{glyph " << c.glyph() << (c.blinks() ? " blink" : "") << ", fg "

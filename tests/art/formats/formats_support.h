@@ -27,7 +27,8 @@ std::string numbered_font(int glyphs, int height);
 // (r, 63 - r, 4r mod 64); with high_bits the bytes' top two bits are set,
 // which readers must ignore.
 std::string registers(int count, bool high_bits = false);
-// Register r of registers() as 8-bit RGB.
+// Register r of registers() as 8-bit RGB: each component's top two bits
+// repeated below its six.
 rgb8 register_rgb(int r);
 
 // Each row of p as its glyphs, one char a cell (glyphs 0-255).
@@ -43,3 +44,4 @@ testing::AssertionResult has_shape(const picture& p, int width, int rows);
 }  // namespace formats_test
 
 void PrintTo(const picture_cell& c, std::ostream* os);
+void PrintTo(const rgb8& c, std::ostream* os);

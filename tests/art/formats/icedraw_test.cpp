@@ -8,7 +8,12 @@ namespace {
 
 using namespace formats_test;
 
-const std::string glyphs = numbered_font(256, 16);
+// Every glyph draws something but 0 and the space.
+const std::string glyphs = [] {
+  std::string font = numbered_font(256, 16);
+  for (int g : {0, 32}) font.replace(16 * g, 16, 16, '\0');
+  return font;
+}();
 
 std::string icedraw(unsigned x1, unsigned x2, const std::string& cells) {
   return "\x04"
@@ -83,6 +88,32 @@ TEST(IceDraw, CellsAndRunsInTheHeadersWidth) {
     ASSERT_EQ(read_icedraw(icedraw(t.x1, t.x2, t.cells), {.width = 80}, p), "");
     EXPECT_EQ(p.width, static_cast<int>(t.x2 - t.x1 + 1));
     EXPECT_EQ(glyph_rows(p), t.glyphs);
+  }
+}
+
+TEST(IceDraw, BlankRowsAtTheEndAreNoPart) {
+  struct test_case {
+    const char* what;
+    std::string cells;
+    int rows;
+  };
+  const test_case cases[] = {
+      {"a run of blanks to the canvas's end",
+       "a\x07"
+       "b\x07" +
+           run(7, 0, 0x07) + run(10, ' ', 0x0F),
+       1},
+      {"blanks on a background", "a\x07" + run(7, ' ', 0x10), 2},
+      {"a glyph that draws", "a\x07" + run(6, ' ', 0x07) + bytes({0xFF, 0x00}),
+       2},
+      {"blank rows between stay", "a\x07" + run(7, 0, 0) + "b\x07", 3},
+      {"nothing but blanks", run(20, 0, 0x07), 0},
+  };
+  for (const test_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    picture p;
+    ASSERT_EQ(read_icedraw(icedraw(0, 3, t.cells), {}, p), "");
+    EXPECT_TRUE(has_shape(p, 4, t.rows));
   }
 }
 

@@ -91,10 +91,10 @@ TEST(PcBoard, ColourCodes) {
        "@XC7a@X8Fb",
        {.ice = true},
        {{'a', 7, 12}, {'b', 15, 8}}},
-      {"@X00 keeps the colours and @XFF brings them back",
-       "@X1Ea@X00b@X4Fc@XFFd",
-       {},
-       {{'a', 14, 1}, {'b', 14, 1}, {'c', 15, 4}, {'d', 14, 1}}},
+      {"@X00 and @XFF are colours like the others",
+       "@X00a@XFFb",
+       {.ice = true},
+       {{'a', 0, 0}, {'b', 15, 15}}},
       {"colours go on past @CLS@", "@X2Ax@CLS@y", {}, {{'y', 10, 2}}},
   };
   for (const test_case& t : cases) {

@@ -42,7 +42,20 @@ TEST(XBin, ItsPaletteIsSixBitRegisters) {
             "");
   ASSERT_EQ(p.palette.size(), 16u);
   for (int c = 0; c < 16; ++c) EXPECT_EQ(p.palette[c], register_rgb(c)) << c;
-  EXPECT_EQ(register_rgb(0), (rgb8{0, 255, 0}));
+  // The levels as the art tools give them, the standard ones unchanged.
+  const std::pair<int, int> levels[] = {{0, 0},    {1, 4},    {16, 65},
+                                        {21, 85},  {32, 130}, {42, 170},
+                                        {47, 190}, {63, 255}};
+  for (const auto& [six, eight] : levels) {
+    ASSERT_EQ(
+        read(header(1, 1, 16, palette) +
+                 repeat(bytes({six, six | 0x40, six | 0x80}), 16) + "x\x07",
+             p),
+        "");
+    EXPECT_EQ(p.palette[15],
+              (rgb8{uint8_t(eight), uint8_t(eight), uint8_t(eight)}))
+        << six;
+  }
   EXPECT_EQ(glyph_rows(p), (std::vector<std::string>{"x"}));
 }
 
