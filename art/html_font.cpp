@@ -271,6 +271,196 @@ std::string name_of(const std::string& licence) {
   return t.bytes;
 }
 
+// What the tables say of the glyphs as a whole.
+struct font_extent {
+  int unit, em, advance, height;
+  int x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+  int right_bearing = 0, points = 0, contours = 0;
+  unsigned glyphs = 0, first = 0, last = 0;
+};
+
+font_extent extent_of(const std::vector<glyph_outline>& glyphs,
+                      const std::vector<std::pair<char32_t, int>>& map,
+                      face_size cell, int unit) {
+  font_extent e{unit, unit * cell.height, unit * cell.width, cell.height};
+  e.glyphs = static_cast<unsigned>(glyphs.size());
+  bool any = false;
+  for (const glyph_outline& g : glyphs) {
+    if (g.data.empty()) continue;
+    e.x_min = any ? std::min(e.x_min, g.x_min) : g.x_min;
+    e.y_min = any ? std::min(e.y_min, g.y_min) : g.y_min;
+    e.x_max = any ? std::max(e.x_max, g.x_max) : g.x_max;
+    e.y_max = any ? std::max(e.y_max, g.y_max) : g.y_max;
+    e.right_bearing = any ? std::min(e.right_bearing, e.advance - g.x_max)
+                          : e.advance - g.x_max;
+    e.points = std::max(e.points, g.points);
+    e.contours = std::max(e.contours, g.contours);
+    any = true;
+  }
+  if (!map.empty()) {
+    e.first = static_cast<unsigned>(map.front().first);
+    e.last = static_cast<unsigned>(map.back().first);
+  }
+  return e;
+}
+
+std::string head_of(const font_extent& e) {
+  table t;
+  t.u32(0x00010000);
+  t.u32(0x00010000);  // font revision 1.0
+  t.u32(0);           // the whole font's checksum, set last
+  t.u32(0x5F0F3CF5);
+  t.u16(0x000B);  // baseline and left side bearing at 0, whole ppem
+  t.u16(static_cast<unsigned>(e.em));
+  for (int i = 0; i < 4; ++i) t.u32(0);  // created, modified
+  t.s16(e.x_min);
+  t.s16(e.y_min);
+  t.s16(e.x_max);
+  t.s16(e.y_max);
+  t.u16(0);                                // regular
+  t.u16(static_cast<unsigned>(e.height));  // smallest readable size
+  t.s16(2);
+  t.s16(1);  // 32-bit loca
+  t.s16(0);
+  return t.bytes;
+}
+
+std::string hhea_of(const font_extent& e) {
+  table t;
+  t.u32(0x00010000);
+  t.s16(e.em);  // the cell from the baseline up
+  t.s16(0);
+  t.s16(0);
+  t.u16(static_cast<unsigned>(e.advance));
+  t.s16(e.x_min);
+  t.s16(e.right_bearing);
+  t.s16(e.x_max);
+  t.s16(1);  // upright caret
+  t.s16(0);
+  t.s16(0);
+  for (int i = 0; i < 5; ++i) t.s16(0);
+  t.u16(e.glyphs);
+  return t.bytes;
+}
+
+std::string hmtx_of(const std::vector<glyph_outline>& glyphs,
+                    const font_extent& e) {
+  table t;
+  for (const glyph_outline& g : glyphs) {
+    t.u16(static_cast<unsigned>(e.advance));
+    t.s16(g.x_min);
+  }
+  return t.bytes;
+}
+
+std::string maxp_of(const font_extent& e) {
+  table t;
+  t.u32(0x00010000);
+  t.u16(e.glyphs);
+  t.u16(static_cast<unsigned>(e.points));
+  t.u16(static_cast<unsigned>(e.contours));
+  t.u16(0);
+  t.u16(0);
+  t.u16(2);  // zones
+  for (int i = 0; i < 8; ++i) t.u16(0);
+  return t.bytes;
+}
+
+std::string os2_of(const font_extent& e) {
+  table t;
+  t.u16(4);
+  t.s16(e.advance);  // average width
+  t.u16(400);        // regular weight
+  t.u16(5);          // normal width
+  t.u16(0);          // installable
+  const int script = e.em / 2;
+  for (int offset : {0, script / 2}) {  // subscript, then superscript
+    t.s16(script);
+    t.s16(script);
+    t.s16(0);
+    t.s16(offset);
+  }
+  t.s16(e.unit);                                         // strikeout size
+  t.s16(e.em / 2);                                       // and position
+  t.s16(0);                                              // no family class
+  for (int b : {2, 0, 5, 9, 0, 0, 0, 0, 0, 0}) t.u8(b);  // monospaced text
+  t.u32(1);  // Basic Latin; the rest is symbols and the Private Use Area
+  t.u32(0);
+  t.u32(0);
+  t.u32(0);
+  t.text("QOR ");
+  t.u16(0x00C0);  // regular, and the typographic metrics are the line's
+  t.u16(e.first);
+  t.u16(e.last);
+  t.s16(e.em);
+  t.s16(0);
+  t.s16(0);
+  t.u16(static_cast<unsigned>(e.em));
+  t.u16(0);
+  t.u32(1);         // Latin 1
+  t.u32(1u << 31);  // code page 437
+  t.s16(e.em / 2);
+  t.s16(e.em);
+  t.u16(0);
+  t.u16(' ');
+  t.u16(1);
+  return t.bytes;
+}
+
+std::string post_of(const font_extent& e) {
+  table t;
+  t.u32(0x00030000);  // no glyph names
+  t.u32(0);
+  t.s16(e.unit);  // underline a pixel above the cell's bottom
+  t.s16(e.unit);  // and a pixel thick
+  t.u32(1);       // fixed pitch
+  for (int i = 0; i < 4; ++i) t.u32(0);
+  return t.bytes;
+}
+
+// Drawn as outlines at every size and never fitted to a grid: hinting
+// moves the squares' edges off the pixels.
+std::string gasp_of() {
+  table t;
+  t.u16(1);
+  t.u16(1);
+  t.u16(0xFFFF);
+  t.u16(0x0002);  // smoothed, not grid-fitted
+  return t.bytes;
+}
+
+// The font file: the table directory, then the tables, with head's
+// checksum of the whole file.
+std::string sfnt_of(
+    const std::vector<std::pair<std::string, std::string>>& tables) {
+  const auto count = static_cast<unsigned>(tables.size());
+  const auto [power, exponent] = power_below(count);
+  table file;
+  file.u32(0x00010000);
+  file.u16(count);
+  file.u16(16 * power);
+  file.u16(exponent);
+  file.u16(16 * count - 16 * power);
+  std::size_t offset = 12 + 16 * count, head_at = 0;
+  for (const auto& [tag, bytes] : tables) {
+    file.text(tag);
+    file.u32(checksum(bytes));
+    file.u32(static_cast<uint32_t>(offset));
+    file.u32(static_cast<uint32_t>(bytes.size()));
+    if (tag == "head") head_at = offset;
+    offset += (bytes.size() + 3) / 4 * 4;
+  }
+  for (const auto& table : tables) {
+    file.text(table.second);
+    file.pad4();
+  }
+  const uint32_t adjustment = 0xB1B0AFBA - checksum(file.bytes);
+  for (int i = 0; i < 4; ++i)
+    file.bytes[head_at + 8 + i] =
+        static_cast<char>(adjustment >> (24 - 8 * i) & 0xFF);
+  return std::move(file.bytes);
+}
+
 }  // namespace
 
 web_font build_web_font(const picture_font& font,
@@ -282,7 +472,6 @@ web_font build_web_font(const picture_font& font,
   const face_size cell = cell_size(font);
   // Whole units a pixel, near 1024 units to the em.
   const int unit = std::max(1, 1024 / std::max(1, cell.height));
-  const int em = unit * cell.height, advance = unit * cell.width;
 
   // Glyph 0 is the blank .notdef; then one glyph a pixel pattern.
   std::vector<glyph_outline> glyphs(1);
@@ -298,167 +487,26 @@ web_font build_web_font(const picture_font& font,
     map.emplace_back(result.code_point[g], at->second);
   }
   std::sort(map.begin(), map.end());
-  const auto glyph_count = static_cast<unsigned>(glyphs.size());
 
   table glyf, loca;
-  int x_min = 0, y_min = 0, x_max = 0, y_max = 0, points = 0, contours = 0;
-  int right_bearing = advance;
-  bool any = false;
   for (const glyph_outline& g : glyphs) {
     loca.u32(static_cast<uint32_t>(glyf.bytes.size()));
     glyf.text(g.data);
-    if (g.data.empty()) continue;
-    x_min = any ? std::min(x_min, g.x_min) : g.x_min;
-    y_min = any ? std::min(y_min, g.y_min) : g.y_min;
-    x_max = any ? std::max(x_max, g.x_max) : g.x_max;
-    y_max = any ? std::max(y_max, g.y_max) : g.y_max;
-    right_bearing = std::min(right_bearing, advance - g.x_max);
-    points = std::max(points, g.points);
-    contours = std::max(contours, g.contours);
-    any = true;
   }
   loca.u32(static_cast<uint32_t>(glyf.bytes.size()));
 
-  table head;
-  head.u32(0x00010000);
-  head.u32(0x00010000);  // font revision 1.0
-  head.u32(0);           // the whole font's checksum, set below
-  head.u32(0x5F0F3CF5);
-  head.u16(0x000B);  // baseline and left side bearing at 0, whole ppem
-  head.u16(static_cast<unsigned>(em));
-  for (int i = 0; i < 4; ++i) head.u32(0);  // created, modified
-  head.s16(x_min);
-  head.s16(y_min);
-  head.s16(x_max);
-  head.s16(y_max);
-  head.u16(0);  // regular
-  head.u16(static_cast<unsigned>(cell.height));
-  head.s16(2);
-  head.s16(1);  // 32-bit loca
-  head.s16(0);
-
-  table hhea;
-  hhea.u32(0x00010000);
-  hhea.s16(em);  // the cell from the baseline up
-  hhea.s16(0);
-  hhea.s16(0);
-  hhea.u16(static_cast<unsigned>(advance));
-  hhea.s16(any ? x_min : 0);
-  hhea.s16(any ? right_bearing : 0);
-  hhea.s16(x_max);
-  hhea.s16(1);  // upright caret
-  hhea.s16(0);
-  hhea.s16(0);
-  for (int i = 0; i < 5; ++i) hhea.s16(0);
-  hhea.u16(glyph_count);
-
-  table hmtx;
-  for (const glyph_outline& g : glyphs) {
-    hmtx.u16(static_cast<unsigned>(advance));
-    hmtx.s16(g.x_min);
-  }
-
-  table maxp;
-  maxp.u32(0x00010000);
-  maxp.u16(glyph_count);
-  maxp.u16(static_cast<unsigned>(points));
-  maxp.u16(static_cast<unsigned>(contours));
-  maxp.u16(0);
-  maxp.u16(0);
-  maxp.u16(2);  // zones
-  for (int i = 0; i < 8; ++i) maxp.u16(0);
-
-  const unsigned first = map.empty() ? 0 : static_cast<unsigned>(map[0].first);
-  const unsigned last =
-      map.empty() ? 0 : static_cast<unsigned>(map.back().first);
-  table os2;
-  os2.u16(4);
-  os2.s16(advance);  // average width
-  os2.u16(400);      // regular weight
-  os2.u16(5);        // normal width
-  os2.u16(0);        // installable
-  const int script = em / 2;
-  for (int offset : {0, script / 2}) {  // subscript, then superscript
-    os2.s16(script);
-    os2.s16(script);
-    os2.s16(0);
-    os2.s16(offset);
-  }
-  os2.s16(unit);                                           // strikeout size
-  os2.s16(em / 2);                                         // and position
-  os2.s16(0);                                              // no family class
-  for (int b : {2, 0, 5, 9, 0, 0, 0, 0, 0, 0}) os2.u8(b);  // monospaced text
-  os2.u32(1);  // Basic Latin; the rest is the Private Use Area's and symbols
-  os2.u32(0);
-  os2.u32(0);
-  os2.u32(0);
-  os2.text("QOR ");
-  os2.u16(0x00C0);  // regular, and the typographic metrics are the line's
-  os2.u16(first);
-  os2.u16(last);
-  os2.s16(em);
-  os2.s16(0);
-  os2.s16(0);
-  os2.u16(static_cast<unsigned>(em));
-  os2.u16(0);
-  os2.u32(1);         // Latin 1
-  os2.u32(1u << 31);  // code page 437
-  os2.s16(em / 2);
-  os2.s16(em);
-  os2.u16(0);
-  os2.u16(' ');
-  os2.u16(1);
-
-  table post;
-  post.u32(0x00030000);
-  post.u32(0);
-  post.s16(unit);  // underline position
-  post.s16(unit);  // and thickness
-  post.u32(1);     // fixed pitch
-  for (int i = 0; i < 4; ++i) post.u32(0);
-
-  // Drawn as outlines at every size, never fitted to a grid: hinting would
-  // move the squares' edges off the pixels.
-  table gasp;
-  gasp.u16(1);
-  gasp.u16(1);
-  gasp.u16(0xFFFF);
-  gasp.u16(0x0002);  // smoothed, not grid-fitted
-
-  // The tables in the order of their tags.
-  const std::pair<const char*, std::string> tables[] = {
-      {"OS/2", os2.bytes},  {"cmap", cmap_of(map)},
-      {"gasp", gasp.bytes}, {"glyf", glyf.bytes},
-      {"head", head.bytes}, {"hhea", hhea.bytes},
-      {"hmtx", hmtx.bytes}, {"loca", loca.bytes},
-      {"maxp", maxp.bytes}, {"name", name_of(result.licence)},
-      {"post", post.bytes},
-  };
-  const unsigned count = std::size(tables);
-  const auto [power, exponent] = power_below(count);
-  table file;
-  file.u32(0x00010000);
-  file.u16(count);
-  file.u16(16 * power);
-  file.u16(exponent);
-  file.u16(16 * count - 16 * power);
-  std::size_t offset = 12 + 16 * count, head_at = 0;
-  for (const auto& [tag, bytes] : tables) {
-    file.text(tag);
-    file.u32(checksum(bytes));
-    file.u32(static_cast<uint32_t>(offset));
-    file.u32(static_cast<uint32_t>(bytes.size()));
-    if (std::string_view(tag) == "head") head_at = offset;
-    offset += (bytes.size() + 3) / 4 * 4;
-  }
-  for (const auto& [tag, bytes] : tables) {
-    file.text(bytes);
-    file.pad4();
-  }
-  const uint32_t adjustment = 0xB1B0AFBA - checksum(file.bytes);
-  for (int i = 0; i < 4; ++i)
-    file.bytes[head_at + 8 + i] =
-        static_cast<char>(adjustment >> (24 - 8 * i) & 0xFF);
-  result.truetype = std::move(file.bytes);
+  const font_extent e = extent_of(glyphs, map, cell, unit);
+  // In the order of their tags.
+  result.truetype = sfnt_of({{"OS/2", os2_of(e)},
+                             {"cmap", cmap_of(map)},
+                             {"gasp", gasp_of()},
+                             {"glyf", glyf.bytes},
+                             {"head", head_of(e)},
+                             {"hhea", hhea_of(e)},
+                             {"hmtx", hmtx_of(glyphs, e)},
+                             {"loca", loca.bytes},
+                             {"maxp", maxp_of(e)},
+                             {"name", name_of(result.licence)},
+                             {"post", post_of(e)}});
   return result;
 }

@@ -16,10 +16,7 @@ std::string read_artworx(std::string_view bytes, const format_hints& hints,
   for (int i = 0; i < 16; ++i)
     p.palette[i] = text_mode::register_colour(
         bytes.substr(registers_at + 3 * text_colour_register[i], 3));
-  p.font.own.assign(bytes.begin() + font_at, bytes.begin() + cells_at);
-  p.font.count = 256;
-  p.font.height = 16;
-  p.font.nine_wide = false;
+  text_mode::use_own_font(bytes.substr(font_at, font_size), 256, 16, p);
   text_mode::draw_pairs(c, bytes.substr(cells_at), true);
   return "";
 }

@@ -44,11 +44,7 @@ std::string read_icedraw(std::string_view bytes, const format_hints& hints,
 
   canvas c(p, static_cast<int>(width), hints.max_rows);
   const std::size_t font_at = bytes.size() - font_size - registers_size;
-  p.font.own.assign(bytes.begin() + font_at,
-                    bytes.begin() + font_at + font_size);
-  p.font.count = 256;
-  p.font.height = 16;
-  p.font.nine_wide = false;
+  text_mode::use_own_font(bytes.substr(font_at, font_size), 256, 16, p);
   text_mode::read_text_colours(bytes.substr(font_at + font_size), p);
 
   // Character and attribute pairs; the pair 1, 0 (the word 1) starts a run:

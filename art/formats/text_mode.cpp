@@ -22,6 +22,13 @@ void draw_pairs(canvas& c, std::string_view pairs, bool ice) {
     out[i] = cell(byte_at(pairs, 2 * i), byte_at(pairs, 2 * i + 1), ice);
 }
 
+void use_own_font(std::string_view glyphs, int count, int height, picture& p) {
+  p.font.own.assign(glyphs.begin(), glyphs.end());
+  p.font.count = count;
+  p.font.height = height;
+  p.font.nine_wide = false;
+}
+
 rgb8 register_colour(std::string_view rgb6) {
   // The top two bits repeated below the six, so that 63 is 255, 42 is 170
   // and 21 is 85 as in the standard registers, and every other level is

@@ -41,6 +41,10 @@ constexpr picture_cell cell(uint8_t character, uint8_t attribute, bool ice) {
 // last row as far as the pairs go; a last odd byte is no cell.
 void draw_pairs(canvas& c, std::string_view pairs, bool ice);
 
+// The file's own font of count glyphs (256 or 512) of height rows, one
+// byte a row, as the picture's font: 8 pixels wide, as the file draws it.
+void use_own_font(std::string_view glyphs, int count, int height, picture& p);
+
 // 16 colour registers of three 6-bit components (48 bytes) as the picture's
 // text colours.
 void read_text_colours(std::string_view registers, picture& p);

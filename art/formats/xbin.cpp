@@ -98,10 +98,7 @@ std::string read_xbin(std::string_view bytes, const format_hints& hints,
     const int glyphs = flags & flag::glyphs_512 ? 512 : 256;
     const std::size_t size = static_cast<std::size_t>(glyphs) * font_height;
     if (bytes.size() - at < size) return "too short for its font";
-    p.font.own.assign(bytes.begin() + at, bytes.begin() + at + size);
-    p.font.count = glyphs;
-    p.font.height = font_height;
-    p.font.nine_wide = false;
+    text_mode::use_own_font(bytes.substr(at, size), glyphs, font_height, p);
     at += size;
   }
 
