@@ -30,12 +30,8 @@ void use_own_font(std::string_view glyphs, int count, int height, picture& p) {
 }
 
 rgb8 register_colour(std::string_view rgb6) {
-  // The top two bits repeated below the six, so that 63 is 255, 42 is 170
-  // and 21 is 85 as in the standard registers, and every other level is
-  // the one the art tools give it.
   const auto eight = [&](std::size_t i) {
-    const int v = byte_at(rgb6, i) & 63;
-    return static_cast<uint8_t>(v << 2 | v >> 4);
+    return component_rgb8(static_cast<uint8_t>(byte_at(rgb6, i)));
   };
   return {eight(0), eight(1), eight(2)};
 }
