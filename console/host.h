@@ -20,6 +20,11 @@ class console_host {
   virtual void silence() = 0;
   // BEL written to the console.
   virtual void beep() = 0;
+  // The host_event bits the program wants (screen_events.h); a host
+  // without such events ignores them.
+  virtual void ask_events(unsigned events);
+  // The screen's rows the user sees (screen_events.h).
+  virtual int rows_seen();
 };
 
 // The host the console talks to; set by run_program.

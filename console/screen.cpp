@@ -78,6 +78,7 @@ void reset_console() {
   console.cursor_shape = 0x67;
   load_standard_palette(console.palette);
   std::memset(console.saved_palette, 0, sizeof console.saved_palette);
+  console.layer = nullptr;
 }
 
 void set_text_mode(int rows) {

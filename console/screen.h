@@ -13,6 +13,8 @@ inline constexpr int screen_columns = 80;
 inline constexpr int max_screen_rows = 50;
 inline constexpr int cell_buffer_size = screen_columns * max_screen_rows * 2;
 
+struct cell_layer;
+
 // Every piece of console state, kept in one record so that tests (and the
 // hosts, which draw it) can see it whole and start from a clean one.
 struct console_state {
@@ -29,6 +31,9 @@ struct console_state {
   // The text colours' registers as save_palette last found them (all zero
   // before), for the fades to scale.
   uint8_t saved_palette[64][3];
+  // What the hosts show in place of the cells, when not null
+  // (cell_layer.h).
+  const cell_layer* layer;
 };
 
 extern console_state console;

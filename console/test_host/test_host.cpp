@@ -33,3 +33,8 @@ void test_host::delay(unsigned ms) {
 void test_host::tone(unsigned hz) { tones.push_back(hz); }
 void test_host::silence() { ++silences; }
 void test_host::beep() { ++beeps; }
+
+int test_host::rows_seen() {
+  return rows_shown > 0 && rows_shown < screen_rows() ? rows_shown
+                                                      : screen_rows();
+}

@@ -12,8 +12,10 @@
 #include <thread>
 
 #include "console/host.h"
+#include "console/keys.h"
 #include "console/live_host.h"
 #include "console/screen.h"
+#include "console/screen_events.h"
 #include "console/window/private/sdl_library.h"
 #include "console/window/private/window_keys.h"
 #include "console/window/private/window_probe.h"
@@ -95,6 +97,7 @@ class window_host final : public live_host {
   void tone(unsigned hz) override { sound_.tone(hz); }
   void silence() override { sound_.silence(); }
   void beep() override { sound_.beep(); }
+  void ask_events(unsigned events) override { wheel_ = events & event_wheel; }
 
  private:
   void show_frame() override {
@@ -148,6 +151,7 @@ class window_host final : public live_host {
   void end() override {
     close();
     sdl.Quit();
+    wheel_ = false;
   }
 
   // Whether there was any.
@@ -178,6 +182,9 @@ class window_host final : public live_host {
       case SDL_TEXTINPUT:
         keys_.text(e.text.text);
         return;
+      case SDL_MOUSEWHEEL:
+        if (wheel_) wheel_turned(e.wheel);
+        return;
       default:
         if (e.type == signal_event && ending_signal != 0) {
           close();
@@ -185,6 +192,16 @@ class window_host final : public live_host {
         }
         return;
     }
+  }
+
+  // A key for each notch, as the terminal gives them.
+  void wheel_turned(const SDL_MouseWheelEvent& wheel) {
+    int notches = wheel.y;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    const pc_press up = {{0, scan_wheel_up}, 2, false};
+    const pc_press down = {{0, scan_wheel_down}, 2, false};
+    for (; notches > 0; --notches) keys_.queue().take(up);
+    for (; notches < 0; ++notches) keys_.queue().take(down);
   }
 
   // The window closed: the end a hang-up brings on a terminal, at once.
@@ -198,6 +215,7 @@ class window_host final : public live_host {
   window_sound sound_;
   window_keyboard keys_;
   int64_t start_ = 0;
+  bool wheel_ = false;
 };
 
 }  // namespace
