@@ -150,8 +150,12 @@ void key_decoder::mouse_report(uint8_t final_byte) {
     if (held_[i] < '0' || held_[i] > '9') return;
     button = button * 10 + (held_[i] - '0');
   }
-  if ((button & ~(4 | 8 | 16)) == 64) queue_.take(wheel_up);
-  if ((button & ~(4 | 8 | 16)) == 65) queue_.take(wheel_down);
+  button &= ~(4 | 8 | 16);
+  if (button != 64 && button != 65) return;
+  // The keys typed before it first.
+  TermKeyKey key{};
+  while (termkey_getkey(tk_, &key) == TERMKEY_RES_KEY) take(&key);
+  queue_.take(button == 64 ? wheel_up : wheel_down);
 }
 
 // libtermkey (0.22) reads outside its tables on a CSI sequence that holds

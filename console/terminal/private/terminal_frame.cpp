@@ -384,6 +384,8 @@ char* frame_renderer::draw_moved(char* p, int rows, int columns) {
   std::memcpy(shown_, before_, sizeof shown_);
   cursor_x_ = start.x;
   cursor_y_ = start.y;
+  sgr_known_ = start.sgr_known;
+  sgr_ = start.sgr;
   char* const trial_end = draw_changes(scroll(trial_.data(), m), rows, columns);
   const std::size_t scrolled =
       static_cast<std::size_t>(trial_end - trial_.data());

@@ -21,7 +21,8 @@
 // to audio_file. Call before a window opens.
 void use_test_drivers(const std::string& audio_file);
 
-// The 720x400 picture of the model at this blink phase, 0xRRGGBB.
+// The 720x400 picture of the model at this blink phase, 0xRRGGBB; for a
+// cell layer, 80 cells of its font by the screen's rows.
 std::vector<uint32_t> expected_picture(const console_state& model,
                                        blink_phase phase);
 
