@@ -8,6 +8,7 @@ inline constexpr uint8_t key_ctrl_a = 1;
 inline constexpr uint8_t key_ctrl_d = 4;
 inline constexpr uint8_t key_ctrl_f = 6;
 inline constexpr uint8_t key_backspace = 8;
+inline constexpr uint8_t key_tab = 9;
 inline constexpr uint8_t key_enter = 13;
 inline constexpr uint8_t key_ctrl_s = 19;
 inline constexpr uint8_t key_esc = 27;

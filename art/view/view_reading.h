@@ -1,0 +1,41 @@
+// What qorart view shows of a file: its picture, read once when the file
+// comes up, and what the status line and the info box say of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "art/drawing.h"
+#include "art/picture/picture.h"
+#include "art/picture/picture_source.h"
+
+// The most rows the view keeps of a picture; past them it is cut.
+inline constexpr int view_max_rows = 100000;
+
+struct viewed_file {
+  viewed_file() = default;
+  viewed_file(const viewed_file&) = delete;
+  viewed_file& operator=(const viewed_file&) = delete;
+
+  const picture_source& source() const { return source_; }
+  picture& looks() { return whole_; }
+
+  // Code page 437, empty when the file has none.
+  std::string title, author;
+  // The info box's lines, code page 437: the SAUCE record's fields and
+  // what qorart did with the file.
+  std::vector<std::string> info;
+
+ private:
+  picture whole_;
+  whole_picture source_{whole_};
+};
+
+// How the files are read, for all of them alike.
+struct view_reading {
+  drawing_options gallery;
+};
+
+// Reads the file at path into out. Returns "" or why it cannot be shown.
+std::string read_view_file(const std::string& path, const view_reading& how,
+                           viewed_file& out);
