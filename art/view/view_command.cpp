@@ -1,5 +1,6 @@
 // qorart view's command line: the files it can open shown on the chosen
 // host, what could not be shown said once the host is gone.
+#include <algorithm>
 #include <cstdio>
 
 #include "art/art_file.h"
@@ -19,23 +20,23 @@ void view_request_files() { view_files(request, failures); }
 int view_on_host(const art_options& o, host_runner on_host) {
   request = {o.drawing.rows, {o.drawing}, o.files};
   failures.clear();
-  // With no file to open, nothing takes the screen over.
-  bool any = false;
+  // What cannot be opened is said at the end whether the view came to it
+  // or not; with nothing to open, nothing takes the screen over.
+  std::vector<std::string> unopened;
   for (const std::string& file : o.files) {
     pc_file f;
     std::string reason;
-    if (open_art_file(f, file, reason)) {
+    if (open_art_file(f, file, reason))
       try_close(f);
-      any = true;
-    } else {
-      failures.push_back(file + ": " + reason);
-    }
+    else
+      unopened.push_back(file + ": " + reason);
   }
-  int shown = 0;
-  if (any) {
-    failures.clear();  // said again as the view comes to them
-    shown = on_host(o.host, view_request_files);
-  }
+  const int shown = unopened.size() < o.files.size()
+                        ? on_host(o.host, view_request_files)
+                        : 0;
+  for (const std::string& u : unopened)
+    if (std::find(failures.begin(), failures.end(), u) == failures.end())
+      failures.push_back(u);
   for (const std::string& failure : failures)
     std::fprintf(stderr, "qorart: %s\n", failure.c_str());
   if (shown != 0) return shown;
