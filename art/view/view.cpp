@@ -31,6 +31,9 @@ std::string cp437_text(std::string_view utf8) {
 
 enum class overlay { none, help, info };
 
+// Enough rows to read a file to its end.
+constexpr int max_rows_read = view_max_rows + 1;
+
 // Everything the view keeps while it runs; made afresh for each run.
 struct viewer {
   const view_request& request;
@@ -75,7 +78,7 @@ struct viewer {
     if (!reasons[n].empty()) return false;
     auto next = std::make_unique<viewed_file>();
     const std::string reason =
-        read_view_file(request.files[n], request.reading, *next);
+        read_view_file(request.files[n], request.reading, at.area + 1, *next);
     set_screen(layer);
     if (!reason.empty()) {
       reasons[n] = reason;
@@ -113,6 +116,7 @@ struct viewer {
     s.author = file->author;
     s.message = message;
     s.rows = rows();
+    s.more = !file->complete();
     s.width = width();
     s.pace = auto_scroll ? view_paces[pace] : 0;
     draw_status(layer, seen, s, at);
@@ -130,24 +134,28 @@ struct viewer {
         scroll_to(at.top - 1);
         break;
       case view_key::row_down:
+        read_to(at.top + 1 + at.area, layer);
         scroll_to(at.top + 1);
         break;
       case view_key::page_up:
         scroll_to(at.top - page);
         break;
       case view_key::page_down:
+        read_to(at.top + page + at.area, layer);
         scroll_to(at.top + page);
         break;
       case view_key::wheel_up:
         scroll_to(at.top - 3);
         break;
       case view_key::wheel_down:
+        read_to(at.top + 3 + at.area, layer);
         scroll_to(at.top + 3);
         break;
       case view_key::top:
         scroll_to(0);
         break;
       case view_key::bottom:
+        read_to(max_rows_read, layer);
         scroll_to(last_top());
         break;
       case view_key::left:
@@ -192,9 +200,30 @@ struct viewer {
     return true;
   }
 
-  // The next key, scrolling on meanwhile while that is on: a row at each
-  // step of the pace, until the picture's end or a key.
+  // Reads on until the picture has n rows (or is whole).
+  void read_to(int n, cell_layer& layer) {
+    while (!file->complete() && rows() < n) read_block(layer);
+  }
+
+  void read_block(cell_layer& layer) {
+    std::string reason;
+    if (file->read_more(reason) || reason.empty()) return;
+    failed.push_back(request.files[static_cast<std::size_t>(shown)] + ": " +
+                     reason);
+    message = "qorart: " + names[static_cast<std::size_t>(shown)] + ": " +
+              cp437_text(reason);
+    draw(layer);
+  }
+
+  // The next key. Meanwhile the rest of the file is read, a block at a
+  // time, each shown as it comes; and the picture scrolls on its own while
+  // that is on, a row at each step of the pace, until its end or a key.
   view_key next_key(cell_layer& layer) {
+    while (!file->complete() && !key_waiting()) {
+      read_block(layer);
+      draw(layer);
+      delay_millis(0);  // shows it
+    }
     while (auto_scroll && over == overlay::none && !key_waiting()) {
       if (at.top >= last_top()) {
         auto_scroll = false;

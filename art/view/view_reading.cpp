@@ -42,7 +42,7 @@ pc_file file;
 }  // namespace
 
 std::string read_view_file(const std::string& path, const view_reading& how,
-                           viewed_file& out) {
+                           int, viewed_file& out) {
   std::string reason;
   if (!open_art_file(file, path, reason)) return reason;
   picture_rows rows(out.looks(), how.gallery.ice);

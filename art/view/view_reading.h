@@ -20,6 +20,15 @@ struct viewed_file {
   const picture_source& source() const { return source_; }
   picture& looks() { return whole_; }
 
+  // A file is read on after its first screen is shown, a block at a time
+  // between keys: whether all of it is read, and the next block (false
+  // once nothing is left; reason says why when reading failed).
+  bool complete() const { return true; }
+  bool read_more(std::string& reason) {
+    (void)reason;
+    return false;
+  }
+
   // Code page 437, empty when the file has none.
   std::string title, author;
   // The info box's lines, code page 437: the SAUCE record's fields and
@@ -36,6 +45,7 @@ struct view_reading {
   drawing_options gallery;
 };
 
-// Reads the file at path into out. Returns "" or why it cannot be shown.
+// Opens the file at path and reads it into out, at least as far as its
+// first `rows` rows. Returns "" or why it cannot be shown.
 std::string read_view_file(const std::string& path, const view_reading& how,
-                           viewed_file& out);
+                           int rows, viewed_file& out);

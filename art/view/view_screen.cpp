@@ -151,8 +151,8 @@ void draw_status(cell_layer& layer, int row, const view_status& s,
   if (s.rows == 0)
     add("rows 0 of 0");
   else
-    add("rows %d-%d of %d", at.top + 1, std::min(at.top + at.area, s.rows),
-        s.rows);
+    add("rows %d-%d of %d%s", at.top + 1, std::min(at.top + at.area, s.rows),
+        s.rows, s.more ? "+" : "");
   if (s.width > screen_columns)
     add("  columns %d-%d of %d", at.left + 1,
         std::min(at.left + screen_columns, s.width), s.width);

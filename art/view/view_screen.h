@@ -30,6 +30,7 @@ struct view_status {
   // In place of name, title and author when not empty.
   std::string_view message;
   int rows = 0, width = 80;  // the picture's
+  bool more = false;         // rows still to come, while it is read
   int pace = 0;              // rows a second while scrolling on its own
 };
 
