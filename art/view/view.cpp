@@ -78,7 +78,7 @@ struct viewer {
     if (!reasons[n].empty()) return false;
     auto next = std::make_unique<viewed_file>();
     const std::string reason =
-        read_view_file(request.files[n], request.reading, at.area + 1, *next);
+        read_view_file(request.files[n], request.reading, request.rows, *next);
     set_screen(layer);
     if (!reason.empty()) {
       reasons[n] = reason;
