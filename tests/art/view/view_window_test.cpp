@@ -27,13 +27,6 @@ std::string status_row() {
   return row;
 }
 
-SDL_Event wheel(int y) {
-  SDL_Event e = {};
-  e.type = SDL_MOUSEWHEEL;
-  e.wheel.y = y;
-  return e;
-}
-
 TEST(ViewWindow, ScrollsByKeysAndWheelEveryFrameAsTheLayerSays) {
   temp_dir dir;
   use_test_drivers((dir.path() / "audio.raw").string());
@@ -47,7 +40,7 @@ TEST(ViewWindow, ScrollsByKeysAndWheelEveryFrameAsTheLayerSays) {
   request.files = {"ART.ANS"};
   failed.clear();
   scripted_probe probe({{key_down_event(SDLK_DOWN)},
-                        {wheel(-1)},
+                        {wheel_event(-1)},
                         {key_down_event(SDLK_END)},
                         {text_event("q")}});
   std::vector<std::string> statuses;

@@ -57,14 +57,6 @@ void layer_program() {
   }
 }
 
-SDL_Event wheel(int y) {
-  SDL_Event e = {};
-  e.type = SDL_MOUSEWHEEL;
-  e.wheel.y = y;
-  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-  return e;
-}
-
 class CellLayerWindow : public testing::Test {
  protected:
   void SetUp() override {
@@ -78,11 +70,11 @@ class CellLayerWindow : public testing::Test {
 };
 
 TEST_F(CellLayerWindow, EveryFrameIsTheLayerInItsFont) {
-  scripted_probe probe({{wheel(1)},
+  scripted_probe probe({{wheel_event(1)},
                         {text_event("w")},
-                        {wheel(1), wheel(-2)},
+                        {wheel_event(1), wheel_event(-2)},
                         {text_event("o")},
-                        {wheel(-1), text_event("f")},
+                        {wheel_event(-1), text_event("f")},
                         {text_event("c")},
                         {text_event("q")}});
   std::vector<int> widths, heights;

@@ -140,6 +140,14 @@ SDL_Event window_event(Uint8 which) {
   return e;
 }
 
+SDL_Event wheel_event(int notches) {
+  SDL_Event e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  return e;
+}
+
 scripted_probe::scripted_probe(std::vector<std::vector<SDL_Event>> script)
     : script_(script.begin(), script.end()) {
   set_window_probe(this);

@@ -36,6 +36,8 @@ std::string surface_mismatch(const window_screen& screen,
 SDL_Event key_down_event(SDL_Keycode sym, Uint16 mod = KMOD_NONE);
 SDL_Event text_event(const char* utf8);
 SDL_Event window_event(Uint8 which);
+// The wheel turned by notches (up when more than 0).
+SDL_Event wheel_event(int notches);
 
 // A probe that checks every frame sent against the model and hands one
 // group of events over each time the program waits with nothing queued.
