@@ -2,14 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "console/cp437.h"
 #include "console/host.h"
@@ -278,23 +282,32 @@ void create_file(pc_file& f, std::string_view name) {
   }
 }
 
-int try_create_new(pc_file& f, std::string_view name, int mode) {
+namespace {
+
+// try_create_new, with errno's number for a failure.
+int create_new(pc_file& f, std::string_view name, int mode) {
   char disk[disk_name_max];
   to_disk_name(name, disk, sizeof disk);
   const int fd = open(
       disk, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
       mode < 0 ? 0666 : static_cast<mode_t>(mode));
-  if (fd < 0) return io_error_from_errno(errno);
+  if (fd < 0) return errno;
   // The umask took bits away at the open; never more than mode, then
   // exactly mode.
   if (mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
     const int err = errno;
     close(fd);
     unlink(disk);
-    return io_error_from_errno(err);
+    return err;
   }
   start(f, fd, name, true);
-  return io_ok;
+  return 0;
+}
+
+}  // namespace
+
+int try_create_new(pc_file& f, std::string_view name, int mode) {
+  return io_error_from_errno(create_new(f, name, mode));
 }
 
 int permission_bits(const pc_file& f) {
@@ -369,12 +382,24 @@ void close_file(pc_file& f) {
   if (const int e = try_close(f)) stop(e, "close", f);
 }
 
+namespace {
+
+// The temporary file's name on disk while there is one; read by signal
+// handlers, so set only with temporary_named clear.
+char temporary_disk_name[disk_name_max];
+volatile sig_atomic_t temporary_named = 0;
+
+}  // namespace
+
 void rename_file(std::string_view from, std::string_view to) {
   char a[disk_name_max], b[disk_name_max];
   resolve_disk_name(from, a);
   resolve_disk_name(to, b);
   if (rename(a, b) != 0)
     fatal_io_stop(io_error_from_errno(errno), "rename", from);
+  // In its place: no longer a temporary file.
+  if (temporary_named && std::strcmp(a, temporary_disk_name) == 0)
+    temporary_named = 0;
 }
 
 void remove_stale_entry(std::string_view name) {
@@ -384,6 +409,65 @@ void remove_stale_entry(std::string_view name) {
   if (lstat(disk, &st) != 0) return;
   if (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == geteuid()))
     unlink(disk);
+}
+
+int writable_file_mode(std::string_view name) {
+  char disk[disk_name_max];
+  resolve_disk_name(name, disk);
+  struct stat st;
+  if (stat(disk, &st) != 0 || !S_ISREG(st.st_mode) ||
+      faccessat(AT_FDCWD, disk, W_OK, AT_EACCESS) != 0)
+    return -1;
+  return static_cast<int>(st.st_mode & 0777);
+}
+
+int try_create_temporary(pc_file& f, std::string_view name, int mode) {
+  int err = create_new(f, name, mode);
+  // Six of 36 characters: a name no other run picks, tried afresh in the
+  // unlikely case one did.
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; err == EEXIST && attempt < 100; ++attempt) {
+    uint8_t random[6] = {};
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random)
+      return io_error_from_errno(EEXIST);
+    short_string unique;
+    unique.assign(name);
+    unique.push_back('.');
+    for (uint8_t r : random) unique.push_back(alphabet[r % 36]);
+    err = create_new(f, unique.view(), mode);
+  }
+  if (err) return io_error_from_errno(err);
+  temporary_named = 0;
+  to_disk_name(f.name.view(), temporary_disk_name, sizeof temporary_disk_name);
+  temporary_named = 1;
+  return io_ok;
+}
+
+void remove_temporary_file() {
+  if (!temporary_named) return;
+  temporary_named = 0;
+  unlink(temporary_disk_name);
+}
+
+folder_lock::folder_lock() {
+  fd_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  // A save takes milliseconds; one that holds the lock for seconds is
+  // stuck (or hostile) and not worth waiting for.
+  constexpr int tries = 300;
+  const timespec pause = {0, 10 * 1000 * 1000};
+  for (int i = 0; i < tries; ++i) {
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      held_ = true;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    nanosleep(&pause, nullptr);
+  }
+}
+
+folder_lock::~folder_lock() {
+  if (fd_ >= 0) close(fd_);  // and the lock with it
 }
 
 // Directory listing: read at find_first into fixed storage, sorted by name,

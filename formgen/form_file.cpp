@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/files.h"
+#include "console/host.h"
 
 answer_fields form_answers;
 
@@ -10,6 +11,8 @@ namespace {
 
 pc_file file;
 form_layout file_layout = form_layout::rows_50;
+// Whether file is the temporary of a form that replaces an earlier one.
+bool replacing = false;
 
 // Header lines and answer labels of the two variants, spelled and spaced
 // exactly as the group's form has them.
@@ -68,7 +71,15 @@ namespace form_file {
 
 void create(form_layout layout) {
   file_layout = layout;
-  create_file(file, form_file_name);
+  // A form this user may write is there: the new one goes beside it, with
+  // its permission bits. Anything else (nothing, or what cannot be written)
+  // is created, or refused, where the name stands.
+  const int mode = writable_file_mode(form_file_name);
+  replacing = mode >= 0;
+  if (!replacing)
+    create_file(file, form_file_name);
+  else if (const int e = try_create_temporary(file, form_temp_name, mode))
+    fatal_io_stop(e, "create", form_temp_name);
   if (layout == form_layout::rows_50)
     for (std::string_view line : header_50) write_line(line, {});
   else
@@ -89,6 +100,7 @@ void finish() {
   write_line({}, stored_text(12));
   write_line({}, stored_text(13));
   close_file(file);
+  if (replacing) rename_file(file.name.view(), form_file_name);
 }
 
 void abandon() {

@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "console/files.h"
 #include "console/host.h"
 #include "console/live_host.h"
+#include "console/printable.h"
 #include "console/screen.h"
 #include "console/terminal/private/key_decoder.h"
 #include "console/terminal/private/terminal_frame.h"
@@ -103,6 +105,7 @@ void end_program_mode() {
 // the default back; the signal is blocked until the handler returns).
 void on_ending_signal(int sig) {
   const int saved_errno = errno;
+  remove_temporary_file();
   end_program_mode();
   raise(sig);
   errno = saved_errno;
@@ -184,6 +187,7 @@ void install_handlers() {
 
 // The terminal's input gone (hang-up): end as the hang-up signal would.
 [[noreturn]] void hang_up() {
+  remove_temporary_file();
   end_program_mode();
   signal(SIGHUP, SIG_DFL);
   raise(SIGHUP);
@@ -341,7 +345,8 @@ int run_in_terminal(void (*entry)()) {
     std::fprintf(stderr,
                  "%s: needs a terminal that can place the cursor (TERM=%s "
                  "cannot)\n",
-                 program_invocation_short_name, term);
+                 program_invocation_short_name,
+                 printable_name(term ? term : "").c_str());
     return 1;
   }
   if (tcgetattr(STDIN_FILENO, &user_termios) != 0) {

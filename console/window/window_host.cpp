@@ -11,6 +11,7 @@
 #include <ctime>
 #include <thread>
 
+#include "console/files.h"
 #include "console/host.h"
 #include "console/live_host.h"
 #include "console/screen.h"
@@ -39,8 +40,9 @@ sigset_t ending_set() {
   return set;
 }
 
-// Dies of sig as it would have without us.
+// Dies of sig as it would have without us, leaving no temporary file.
 [[noreturn]] void die_of(int sig) {
+  remove_temporary_file();
   signal(sig, SIG_DFL);
   sigset_t one;
   sigemptyset(&one);
