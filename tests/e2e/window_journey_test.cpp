@@ -239,7 +239,7 @@ TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
   ASSERT_GE(models.size(), std::size(steps));
   EXPECT_EQ(models[std::size(steps) - 1].rows, 50) << "the journey's end";
 
-  start(qorview_path, "--window --scale 1", "qorview");
+  start(qorview_path, "--window --scale 1", "qorview - " + work_);
   if (HasFatalFailure()) return;
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const std::string why = wait_for_picture(models[i]);

@@ -30,6 +30,8 @@ class x_server {
 
   // ":N", or "" when no X server could start here.
   const std::string& display() const { return display_; }
+  // Ends the server at once, as a crash would, under its clients.
+  void kill_now() { end_process(pid_); }
 
  private:
   pid_t pid_ = -1;
