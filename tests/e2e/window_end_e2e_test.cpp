@@ -22,7 +22,7 @@
 #include "console/window/private/window_icon.h"
 #include "program_e2e.h"
 #include "support/temp_dir.h"
-#include "x_server.h"
+#include "x_pack_test.h"
 
 namespace {
 
@@ -58,39 +58,21 @@ std::string how(const program_end& e) {
   return "status " + std::to_string(WEXITSTATUS(e.raw));
 }
 
-class WindowFromOutside : public testing::Test {
+class WindowFromOutside : public XPackTest {
  protected:
-  void SetUp() override {
-    for (const char* tool : {"xdotool", "xprop"})
-      ASSERT_EQ(run_command({"sh", "-c", std::string("command -v ") + tool},
-                            nullptr, nullptr),
-                0)
-          << tool << " is not installed (scripts/check installs it)";
-    server_ = std::make_unique<x_server>("1280x1024x24");
-    if (server_->display().empty())
-      GTEST_SKIP() << "the X server (Xvfb) cannot start here";
-    dir_ = std::make_unique<temp_dir>();
-    work_ = (dir_->path() / "pack").string();
-    fs::copy(pack_path, work_, fs::copy_options::recursive);
-  }
-
-  void TearDown() override {
-    end_process(program_);
-    server_.reset();
-    dir_.reset();
-  }
+  void SetUp() override { start_x({"xdotool", "xprop"}); }
 
   // Starts program with args (words for the shell) in the pack copy, off
   // a terminal, its stderr kept; waits for its window.
   void start(const std::string& program, const std::string& args) {
-    program_ =
+    process_ =
         spawn({"sh", "-c",
                "cd \"$0\" && exec \"$1\" " + args + " </dev/null 2>\"$2\"",
                work_, program, errors()},
               {"DISPLAY=" + server_->display()});
-    ASSERT_GT(program_, 0);
+    ASSERT_GT(process_, 0);
     window_ = x_tool(
-        {"xdotool", "search", "--sync", "--pid", std::to_string(program_)});
+        {"xdotool", "search", "--sync", "--pid", std::to_string(process_)});
     window_ = window_.substr(0, window_.find('\n'));
     ASSERT_FALSE(window_.empty());
   }
@@ -110,10 +92,6 @@ class WindowFromOutside : public testing::Test {
 
   std::string errors() const { return (dir_->path() / "stderr").string(); }
 
-  std::unique_ptr<x_server> server_;
-  std::unique_ptr<temp_dir> dir_;
-  std::string work_;
-  pid_t program_ = -1;
   std::string window_;
 };
 
@@ -132,7 +110,7 @@ TEST_F(WindowFromOutside, TheServerEndingIsAHangUpAndTheFormIsKept) {
   })) << read_all(form);
   const std::string written = read_all(form);
   server_->kill_now();
-  const program_end e = wait_end(program_);
+  const program_end e = wait_end(process_);
   EXPECT_TRUE(hung_up(e)) << how(e);
   EXPECT_EQ(read_all(errors()), "");
   EXPECT_EQ(read_all(form), written);
@@ -155,7 +133,7 @@ TEST_P(AnotherClient, EndingTheWindowIsAHangUp) {
   std::vector<std::string> argv = GetParam().tool;
   argv.push_back(window_);
   x_tool(argv);
-  const program_end e = wait_end(program_);
+  const program_end e = wait_end(process_);
   EXPECT_TRUE(hung_up(e)) << how(e);
   EXPECT_EQ(read_all(errors()), "");
 }

@@ -20,33 +20,15 @@
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 #include "viewer/startup.h"
-#include "x_server.h"
+#include "x_pack_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class WindowJourney : public testing::Test {
+class WindowJourney : public XPackTest {
  protected:
-  void SetUp() override {
-    for (const char* tool : {"xdotool", "xwd"})
-      ASSERT_EQ(run_command({"sh", "-c", std::string("command -v ") + tool},
-                            nullptr, nullptr),
-                0)
-          << tool << " is not installed (scripts/check installs it)";
-    server_ = std::make_unique<x_server>("1280x1024x24");
-    if (server_->display().empty())
-      GTEST_SKIP() << "the X server (Xvfb) cannot start here";
-    dir_ = std::make_unique<temp_dir>();
-    work_ = (dir_->path() / "pack").string();
-    fs::copy(pack_path, work_, fs::copy_options::recursive);
-  }
-
-  void TearDown() override {
-    end_process(viewer_);
-    server_.reset();
-    dir_.reset();
-  }
+  void SetUp() override { start_x({"xdotool", "xwd"}); }
 
   std::vector<std::string> x_env() const {
     return {"DISPLAY=" + server_->display()};
@@ -65,11 +47,11 @@ class WindowJourney : public testing::Test {
   // a terminal, and finds its window by its title.
   void start(const std::string& program, const std::string& args,
              const std::string& title) {
-    viewer_ =
+    process_ =
         spawn({"sh", "-c", "cd \"$0\" && exec \"$1\" " + args + " </dev/null",
                work_, program},
               x_env());
-    ASSERT_GT(viewer_, 0);
+    ASSERT_GT(process_, 0);
     window_ =
         x_tool({"xdotool", "search", "--sync", "--name", "^" + title + "$"});
     window_ = window_.substr(0, window_.find('\n'));
@@ -124,10 +106,6 @@ class WindowJourney : public testing::Test {
     return why;
   }
 
-  std::unique_ptr<x_server> server_;
-  std::unique_ptr<temp_dir> dir_;
-  std::string work_;
-  pid_t viewer_ = -1;
   std::string window_;
 };
 
@@ -229,8 +207,9 @@ TEST_F(WindowJourney, QorartShowInAWindowIsItsPngPicture) {
   x_tool({"xdotool", "mousemove", "--window", window_, "100", "100", "key",
           "Escape"});
   int status = -1;
-  ASSERT_TRUE(wait_for([&] { return waitpid(viewer_, &status, WNOHANG) > 0; }));
-  viewer_ = -1;
+  ASSERT_TRUE(
+      wait_for([&] { return waitpid(process_, &status, WNOHANG) > 0; }));
+  process_ = -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

@@ -26,7 +26,7 @@
 
 #include "program_e2e.h"
 #include "support/temp_dir.h"
-#include "x_server.h"
+#include "x_pack_test.h"
 
 namespace {
 
@@ -49,27 +49,11 @@ std::string terminal_size(int pid) {
   return std::to_string(ws.ws_col) + "x" + std::to_string(ws.ws_row);
 }
 
-class Xterm : public testing::Test {
+class Xterm : public XPackTest {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<x_server>("1280x1024x24");
-    if (server_->display().empty())
-      GTEST_SKIP() << "the X server (Xvfb) cannot start here";
-    display_ = server_->display();
-    for (const char* tool : {"xterm", "xdotool"})
-      ASSERT_EQ(run_command({"sh", "-c", std::string("command -v ") + tool},
-                            nullptr, nullptr),
-                0)
-          << tool << " is not installed (scripts/check installs it)";
-    dir_ = std::make_unique<temp_dir>();
-    work_ = (dir_->path() / "pack").string();
-    fs::copy(pack_path, work_, fs::copy_options::recursive);
-  }
-
-  void TearDown() override {
-    end_process(xterm_);
-    server_.reset();
-    dir_.reset();
+    start_x({"xterm", "xdotool"});
+    if (server_) display_ = server_->display();
   }
 
   std::string file(const std::string& name) const {
@@ -96,10 +80,22 @@ class Xterm : public testing::Test {
                                      "XTerm*allowWindowOps: true"};
     for (const std::string& r : resources) argv.insert(argv.end(), {"-xrm", r});
     argv.insert(argv.end(), {"-e", "sh", "-c", script});
-    xterm_ = spawn(argv, {"DISPLAY=" + display_});
-    ASSERT_GT(xterm_, 0) << "xterm cannot start";
+    process_ = spawn(argv, {"DISPLAY=" + display_});
+    ASSERT_GT(process_, 0) << "xterm cannot start";
     ASSERT_TRUE(wait_for([&] { return pid("pid") > 0 && pid("shell") > 0; }))
         << "the program never started";
+  }
+
+  // The xterm window's pixels once they show the VGA's brown (or at the
+  // end of the wait).
+  window_dump wait_for_brown() const {
+    window_dump d;
+    EXPECT_TRUE(wait_for([&] {
+      d = pixels();
+      return std::find(d.pixels.begin(), d.pixels.end(), 0xAA5500) !=
+             d.pixels.end();
+    })) << "no VGA brown";
+    return d;
   }
 
   // The xterm window's pixels (empty when they cannot be read).
@@ -108,8 +104,8 @@ class Xterm : public testing::Test {
     setenv("DISPLAY", display_.c_str(), 1);
     window_dump d;
     std::string id;
-    if (run_command({"xdotool", "search", "--pid", std::to_string(xterm_)}, &id,
-                    &err) == 0 &&
+    if (run_command({"xdotool", "search", "--pid", std::to_string(process_)},
+                    &id, &err) == 0 &&
         run_command({"xwd", "-silent", "-id", id.substr(0, id.find('\n'))},
                     &out, &err) == 0)
       parse_xwd(out, d);
@@ -153,11 +149,7 @@ class Xterm : public testing::Test {
         << now;
   }
 
-  std::unique_ptr<x_server> server_;
-  pid_t xterm_ = -1;
   std::string display_;
-  std::unique_ptr<temp_dir> dir_;
-  std::string work_;
 };
 
 TEST_F(Xterm, GrowsForTheViewerAndShrinksAfterCtrlC) {
@@ -218,22 +210,12 @@ void expect_vga_colours(const window_dump& d) {
   EXPECT_EQ(commonest, 0x000000u) << "the screen is the PC's black";
 }
 
-bool shows_brown(const window_dump& d) {
-  return std::find(d.pixels.begin(), d.pixels.end(), 0xAA5500) !=
-         d.pixels.end();
-}
-
 const std::string demo = QOR_TERM_DEMO;
 
 TEST_F(Xterm, DirectColourWhereItWorks) {
   start(demo);
   if (HasFatalFailure()) return;
-  window_dump d;
-  EXPECT_TRUE(wait_for([&] {
-    d = pixels();
-    return shows_brown(d);
-  }));
-  expect_vga_colours(d);
+  expect_vga_colours(wait_for_brown());
   xdotool({"key", "q"});
   expect_back_at_80x24(0);
 }
@@ -268,12 +250,7 @@ open(sys.argv[1], "w").write(got.decode()[6:])
   start(demo, {"normal", "visible", file("demo_pid")},
         {"XTerm*directColor: false"}, ask);
   if (HasFatalFailure()) return;
-  window_dump d;
-  EXPECT_TRUE(wait_for([&] {
-    d = pixels();
-    return shows_brown(d);
-  }));
-  expect_vga_colours(d);
+  expect_vga_colours(wait_for_brown());
   if (GetParam().by_signal)
     ASSERT_EQ(kill(pid("pid"), SIGTERM), 0);
   else

@@ -140,20 +140,6 @@ TEST(Failure, CtrlBreakWhileAnAnswerIsTypedKeepsTheLinesWritten) {
   }
 }
 
-// The names in the folder.
-std::set<std::string> entries() {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(fs::current_path()))
-    names.insert(e.path().filename().string());
-  return names;
-}
-
-mode_t mode_of(const char* name) {
-  struct stat st {};
-  lstat(name, &st);
-  return st.st_mode & 07777;
-}
-
 // A run over a form that is already there, in each way a run can end.
 struct earlier_form_case {
   const char* what;
@@ -188,9 +174,9 @@ TEST_P(OverAnEarlierForm, StaysWholeUnlessTheNewOneIsComplete) {
     EXPECT_EQ(exit_message(), c.message);
     EXPECT_EQ(temp_dir::read(form_file_name),
               c.replaced ? expected_file(rows_50, answers) : earlier);
-    EXPECT_EQ(mode_of(form_file_name), 0640u);
+    EXPECT_EQ(temp_dir::mode(form_file_name), 0640u);
     // The new form's temporary file is gone, however the run ended.
-    EXPECT_EQ(entries(), std::set<std::string>{form_file_name});
+    EXPECT_EQ(temp_dir::names(), std::set<std::string>{form_file_name});
   }
 }
 
@@ -230,7 +216,7 @@ TEST(Failure, AnEarlierFormThatMayNotBeWrittenIsRefusedAsBefore) {
   EXPECT_EQ(out.status, 5);
   EXPECT_EQ(out.text, "Runtime error 5 at create QOR_REQ.FRM.");
   EXPECT_EQ(temp_dir::read(form_file_name), "mine\r\n");
-  EXPECT_EQ(entries(), std::set<std::string>{form_file_name});
+  EXPECT_EQ(temp_dir::names(), std::set<std::string>{form_file_name});
 }
 
 TEST(Failure, ANewRunAfterAStoppedOneStartsAfresh) {

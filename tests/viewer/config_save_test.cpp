@@ -47,14 +47,6 @@ child_outcome save_in_child(int rows, bool unprivileged = false,
       unprivileged, deadline);
 }
 
-// The names in the folder.
-std::set<std::string> entries() {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(fs::current_path()))
-    names.insert(e.path().filename().string());
-  return names;
-}
-
 TEST(SavesAtOnce, TakeTurnsAndAllComplete) {
   temp_dir dir;
   const std::string note = "NOTE=kept\r\n";
@@ -81,7 +73,7 @@ TEST(SavesAtOnce, TakeTurnsAndAllComplete) {
   const std::string now = temp_dir::read("QORVIEW.CFG");
   EXPECT_TRUE(now == "LINES=25\r\n" + note || now == "LINES=50\r\n" + note)
       << now;
-  EXPECT_EQ(entries(), std::set<std::string>{"QORVIEW.CFG"});
+  EXPECT_EQ(temp_dir::names(), std::set<std::string>{"QORVIEW.CFG"});
 }
 
 TEST(SavesAtOnce, ALockHeldForEverIsWaitedForAFewSecondsOnly) {
@@ -117,7 +109,8 @@ TEST(SavesAtOnce, ALockHeldForEverIsWaitedForAFewSecondsOnly) {
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\n");
   // The other's file is not taken for a stale one.
   EXPECT_EQ(temp_dir::read(temp_disk_name), "LINES=25\r\nunfinished\r\n");
-  EXPECT_EQ(entries(), (std::set<std::string>{"QORVIEW.CFG", temp_disk_name}));
+  EXPECT_EQ(temp_dir::names(),
+            (std::set<std::string>{"QORVIEW.CFG", temp_disk_name}));
 }
 
 TEST(StaleTemporary, AnotherUsersInASharedFolderIsSavedAround) {
@@ -135,7 +128,8 @@ TEST(StaleTemporary, AnotherUsersInASharedFolderIsSavedAround) {
   }
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=25\r\nNOTE=mine\r\n");
   EXPECT_EQ(temp_dir::read(temp_disk_name), "left by root\r\n");
-  EXPECT_EQ(entries(), (std::set<std::string>{"QORVIEW.CFG", temp_disk_name}));
+  EXPECT_EQ(temp_dir::names(),
+            (std::set<std::string>{"QORVIEW.CFG", temp_disk_name}));
 }
 
 TEST(StaleTemporary, AFolderAtTheNameIsSavedAround) {
@@ -147,7 +141,8 @@ TEST(StaleTemporary, AFolderAtTheNameIsSavedAround) {
   EXPECT_EQ(save_with(50, message), 0) << message;
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\nTITLE=keep me\r\n");
   EXPECT_EQ(temp_dir::read(temp_disk_name + "/inside"), "x");
-  EXPECT_EQ(entries(), (std::set<std::string>{"QORVIEW.CFG", temp_disk_name}));
+  EXPECT_EQ(temp_dir::names(),
+            (std::set<std::string>{"QORVIEW.CFG", temp_disk_name}));
 }
 
 TEST(DiskFull, TheHalfWrittenTemporaryGoesBeforeTheFatalStop) {
@@ -167,7 +162,7 @@ TEST(DiskFull, TheHalfWrittenTemporaryGoesBeforeTheFatalStop) {
   EXPECT_EQ(out.text, "Runtime error 101 at write " +
                           std::string(config_temp_name) + ".");
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), before);
-  EXPECT_EQ(entries(), std::set<std::string>{"QORVIEW.CFG"});
+  EXPECT_EQ(temp_dir::names(), std::set<std::string>{"QORVIEW.CFG"});
 }
 
 }  // namespace
