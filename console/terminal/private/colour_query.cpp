@@ -9,9 +9,9 @@
 
 namespace {
 
-// The fields of SGR parameters, split at ';' and ':' alike, empty ones
-// kept ("48:2::1:2:3" names no colour space).
-std::vector<std::string_view> sgr_fields(std::string_view s) {
+// Fields split at ';' and ':' alike, empty ones kept: SGR parameters
+// ("48:2::1:2:3" names no colour space) and XTGETTCAP's capabilities.
+std::vector<std::string_view> split_fields(std::string_view s) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= s.size(); ++i)
@@ -26,7 +26,7 @@ std::vector<std::string_view> sgr_fields(std::string_view s) {
 // in either the semicolon or the colon form, with or without a colour
 // space. A terminal of fewer colours answers with what it made of it.
 bool names_the_colour_set(std::string_view sgr) {
-  const std::vector<std::string_view> f = sgr_fields(sgr);
+  const std::vector<std::string_view> f = split_fields(sgr);
   for (std::size_t i = 0; i + 4 < f.size(); ++i) {
     if (f[i] != "48" || f[i + 1] != "2") continue;
     for (std::size_t at : {i + 2, i + 3})
@@ -46,7 +46,7 @@ bool same_hex(std::string_view a, std::string_view b) {
 
 // XTGETTCAP's answer for capabilities it has: "NAME[=VALUE];..." in hex.
 bool has_rgb_capability(std::string_view caps) {
-  for (std::string_view cap : sgr_fields(caps)) {
+  for (std::string_view cap : split_fields(caps)) {
     const std::string_view name = cap.substr(0, cap.find('='));
     if (same_hex(name, "524742") || same_hex(name, "5463")) return true;
   }
