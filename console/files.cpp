@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -19,6 +18,7 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
+#include "console/temporary_file.h"
 #include "console/utf8.h"
 
 namespace {
@@ -382,15 +382,6 @@ void close_file(pc_file& f) {
   if (const int e = try_close(f)) stop(e, "close", f);
 }
 
-namespace {
-
-// The temporary file's name on disk while there is one; read by signal
-// handlers, so set only with temporary_named clear.
-char temporary_disk_name[disk_name_max];
-volatile sig_atomic_t temporary_named = 0;
-
-}  // namespace
-
 void rename_file(std::string_view from, std::string_view to) {
   char a[disk_name_max], b[disk_name_max];
   resolve_disk_name(from, a);
@@ -398,8 +389,8 @@ void rename_file(std::string_view from, std::string_view to) {
   if (rename(a, b) != 0)
     fatal_io_stop(io_error_from_errno(errno), "rename", from);
   // In its place: no longer a temporary file.
-  if (temporary_named && std::strcmp(a, temporary_disk_name) == 0)
-    temporary_named = 0;
+  if (const char* temporary = temporary_file())
+    if (std::strcmp(a, temporary) == 0) forget_temporary_file();
 }
 
 void remove_stale_entry(std::string_view name) {
@@ -437,16 +428,10 @@ int try_create_temporary(pc_file& f, std::string_view name, int mode) {
     err = create_new(f, unique.view(), mode);
   }
   if (err) return io_error_from_errno(err);
-  temporary_named = 0;
-  to_disk_name(f.name.view(), temporary_disk_name, sizeof temporary_disk_name);
-  temporary_named = 1;
+  char disk[disk_name_max];
+  to_disk_name(f.name.view(), disk, sizeof disk);
+  remember_temporary_file(disk);
   return io_ok;
-}
-
-void remove_temporary_file() {
-  if (!temporary_named) return;
-  temporary_named = 0;
-  unlink(temporary_disk_name);
 }
 
 folder_lock::folder_lock() {

@@ -114,17 +114,13 @@ void remove_stale_entry(std::string_view name);
 int writable_file_mode(std::string_view name);
 
 // A file that is to replace another once it is whole (rename_file puts it
-// in place) is written under a temporary name, as the program's one
-// temporary file: if the program ends before the rename, however it ends
-// (the fatal stop, Ctrl-Break, a signal, its window closed), the temporary
-// file goes. Created as try_create_new creates; when something stands at
-// name already (another's leftover, another run's file), at a unique name
-// beside it instead: name, a full stop and six letters or digits. f.name
-// is the name used.
+// in place) is written under a temporary name, as the program's temporary
+// file (console/temporary_file.h): if the program ends before the rename,
+// however it ends, the file goes. Created as try_create_new creates; when
+// something stands at name already (another's leftover, another run's
+// file), at a unique name beside it instead: name, a full stop and six
+// letters or digits. f.name is the name used.
 int try_create_temporary(pc_file& f, std::string_view name, int mode);
-// Removes the temporary file, if one is there. Async-signal-safe: the
-// hosts call it on their way out.
-void remove_temporary_file();
 
 // Saves in one folder take turns: an advisory lock on the current
 // directory for as long as this lives. Another save is waited for a few

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
-#include "console/files.h"
+#include "console/temporary_file.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "console/files.h"
-#include "console/host.h"
 
 answer_fields form_answers;
 
@@ -73,13 +72,12 @@ void create(form_layout layout) {
   file_layout = layout;
   // A form this user may write is there: the new one goes beside it, with
   // its permission bits. Anything else (nothing, or what cannot be written)
-  // is created, or refused, where the name stands.
+  // is created, or refused, where the name stands; so is a form in a folder
+  // where nothing new can be made, rewritten in place as a PC would.
   const int mode = writable_file_mode(form_file_name);
-  replacing = mode >= 0;
-  if (!replacing)
-    create_file(file, form_file_name);
-  else if (const int e = try_create_temporary(file, form_temp_name, mode))
-    fatal_io_stop(e, "create", form_temp_name);
+  replacing =
+      mode >= 0 && try_create_temporary(file, form_temp_name, mode) == io_ok;
+  if (!replacing) create_file(file, form_file_name);
   if (layout == form_layout::rows_50)
     for (std::string_view line : header_50) write_line(line, {});
   else

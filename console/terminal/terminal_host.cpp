@@ -15,11 +15,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/files.h"
 #include "console/host.h"
 #include "console/live_host.h"
 #include "console/printable.h"
 #include "console/screen.h"
+#include "console/temporary_file.h"
 #include "console/terminal/private/colour_query.h"
 #include "console/terminal/private/key_decoder.h"
 #include "console/terminal/private/terminal_frame.h"

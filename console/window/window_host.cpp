@@ -13,10 +13,10 @@
 #include <ctime>
 #include <thread>
 
-#include "console/files.h"
 #include "console/host.h"
 #include "console/live_host.h"
 #include "console/screen.h"
+#include "console/temporary_file.h"
 #include "console/window/private/sdl_library.h"
 #include "console/window/private/window_keys.h"
 #include "console/window/private/window_probe.h"

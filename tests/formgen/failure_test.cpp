@@ -219,6 +219,31 @@ TEST(Failure, AnEarlierFormThatMayNotBeWrittenIsRefusedAsBefore) {
   EXPECT_EQ(temp_dir::names(), std::set<std::string>{form_file_name});
 }
 
+TEST(Failure, AnEarlierFormInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
+  temp_dir dir;
+  temp_dir::write(form_file_name, "mine\r\n");
+  // A user who may write the form but nothing new in its folder (nobody,
+  // under root).
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(form_file_name, nobody_uid, nobody_uid), 0);
+    ASSERT_EQ(chmod(form_file_name, 0600), 0);
+  }
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  const answer_list answers = numbered();
+  const child_outcome out = run_in_child(
+      [&](std::string& message) {
+        reset_console();
+        scenario sc(typed_ahead{run_keys('n', answers)});
+        const int status = sc.run(formgen_entry);
+        message = exit_message();
+        return status;
+      },
+      true);
+  EXPECT_EQ(out.status, 0) << out.text;
+  EXPECT_EQ(temp_dir::read(form_file_name), expected_file(false, answers));
+  EXPECT_EQ(temp_dir::names(), std::set<std::string>{form_file_name});
+}
+
 TEST(Failure, ANewRunAfterAStoppedOneStartsAfresh) {
   temp_dir dir;
   reset_console();
