@@ -1,7 +1,7 @@
 // qorart html: each FILE as a web page.
 #include "art/commands.h"
-#include "art/html_picture.h"
 #include "art/picture_files.h"
+#include "art/writers/html_writer.h"
 
 const char html_usage[] = "html [-r 25|50] [--final] [--ice] [-o OUT] FILE...";
 
@@ -14,8 +14,6 @@ int html_command(int argc, char** argv) {
     return status;
   return make_picture_files(
       o, html_usage, ".html",
-      [](std::FILE* out, const stored_picture& picture, const art_options& opt,
-         const std::string& file) {
-        return write_html(out, picture, file, opt.drawing.ice);
-      });
+      [](std::FILE* out, const picture_source& picture, const art_options&,
+         const std::string& file) { return write_html(out, picture, file); });
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "art/drawing.h"
+#include "art/readings/gallery_reading.h"
 #include "console/pictures/colours.h"
 #include "console/pictures/glyph_faces.h"
 

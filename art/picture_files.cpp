@@ -7,14 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "art/art_file.h"
-#include "art/drawing.h"
 #include "art/output_file.h"
-#include "console/files.h"
+#include "art/readings/art_reading.h"
 
 namespace {
 
-pc_file art;
+art_input art;
 
 bool is_directory(const std::string& path) {
   struct stat st;
@@ -28,8 +26,12 @@ std::string base_name(const std::string& path) {
 
 }  // namespace
 
-const char* read_failure(int io_error) {
-  return io_error == io_access_denied ? "Permission denied" : "read error";
+reading_choices choices_of(const art_options& o) {
+  reading_choices c;
+  c.face = o.face;
+  c.ice = o.drawing.ice;
+  c.gallery = o.drawing;
+  return c;
 }
 
 int make_picture_files(const art_options& o, const char* usage,
@@ -48,6 +50,7 @@ int make_picture_files(const art_options& o, const char* usage,
   }
   int status = 0;
   std::vector<std::string> written;
+  const reading_choices choices = choices_of(o);
   for (const std::string& file : o.files) {
     const std::string name = base_name(file) + extension;
     const std::string target = o.output.empty() ? name
@@ -69,26 +72,32 @@ int make_picture_files(const art_options& o, const char* usage,
       continue;
     }
     std::string reason;
-    if (!open_art_file(art, file, reason)) {
+    if (!open_art_input(file, art, reason)) {
       report(file, reason);
       status = 1;
       continue;
     }
-    stored_picture picture;
-    const int read_status = draw_file(art, o.drawing, picture);
-    try_close(art);
-    if (read_status != 0) {
-      report(file, read_failure(read_status));
+    const reading_plan plan = plan_for(file, art, choices);
+    if (!plan.font_missing.empty())
+      report(file, "SAUCE asks for the font \"" + plan.font_missing +
+                       "\", not one qorart has: drawn in IBM VGA");
+    art_picture art_read;
+    reason = read_picture(art, plan, art_read);
+    close_art_input(art);
+    if (!reason.empty()) {
+      report(file, reason);
       status = 1;
       continue;
     }
-    if (picture.cut())
+    const picture& looks = art_read.source().looks();
+    if (looks.cut)
       report(file, "picture cut at " +
-                       std::to_string(stored_picture::max_rows) + " rows");
+                       std::to_string(picture_rows_kept(looks.width)) +
+                       " rows");
     output_file out;
     errno = 0;
     if (!out.open(target, reason)) {
-    } else if (!write(out.stream(), picture, o, file)) {
+    } else if (!write(out.stream(), art_read.source(), o, file)) {
       reason = errno ? std::strerror(errno) : "write error";
     } else if (out.commit(reason)) {
       written.push_back(target);

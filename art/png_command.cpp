@@ -1,7 +1,7 @@
 // qorart png: each FILE as a PNG picture.
 #include "art/commands.h"
 #include "art/picture_files.h"
-#include "art/png_picture.h"
+#include "art/writers/png_writer.h"
 
 const char png_usage[] =
     "png [-f vga9|vga8|cga] [-r 25|50] [--final] [--ice] [-o OUT] FILE...";
@@ -14,10 +14,8 @@ int png_command(int argc, char** argv) {
           png_usage, o);
       status != options_read)
     return status;
-  return make_picture_files(o, png_usage, ".png",
-                            [](std::FILE* out, const stored_picture& picture,
-                               const art_options& opt, const std::string&) {
-                              return write_png(out, picture, opt.face,
-                                               opt.drawing.ice);
-                            });
+  return make_picture_files(
+      o, png_usage, ".png",
+      [](std::FILE* out, const picture_source& picture, const art_options&,
+         const std::string&) { return write_png(out, picture); });
 }

@@ -2,9 +2,9 @@
 
 #include "ansi/ansi.h"
 #include "ansi/pager.h"
-#include "art/art_file.h"
 #include "art/commands.h"
 #include "art/options.h"
+#include "art/readings/art_file.h"
 #include "console/files.h"
 #include "console/keys.h"
 #include "console/screen.h"

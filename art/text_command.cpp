@@ -4,19 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "art/art_file.h"
 #include "art/commands.h"
 #include "art/options.h"
 #include "art/picture_files.h"
-#include "art/text_picture.h"
-#include "console/files.h"
+#include "art/readings/art_reading.h"
+#include "art/writers/text_writer.h"
 
 const char text_usage[] =
     "text [-c truecolor|256|16|none] [-r 25|50] [--final] [--ice] FILE...";
 
 namespace {
 
-pc_file art;
+art_input art;
 
 }  // namespace
 
@@ -30,19 +29,24 @@ int text_command(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   int status = 0;
+  const reading_choices choices = choices_of(o);
   for (const std::string& file : o.files) {
     std::string reason;
-    if (!open_art_file(art, file, reason)) {
+    if (!open_art_input(file, art, reason)) {
       report(file, reason);
       status = 1;
       continue;
     }
-    text_writer out(stdout, o.colours, o.drawing.ice);
-    const int read_status = draw_file(art, o.drawing, out);
-    try_close(art);
-    if (read_status != 0) {
-      report(file, read_failure(read_status));
+    const reading_plan plan = plan_for(file, art, choices);
+    text_writer out(stdout, o.colours);
+    bool cut = false;
+    reason = stream_picture(art, plan, out, cut);
+    close_art_input(art);
+    if (!reason.empty()) {
+      report(file, reason);
       status = 1;
+    } else if (cut) {
+      report(file, "picture cut at " + std::to_string(max_text_rows) + " rows");
     }
   }
   errno = 0;

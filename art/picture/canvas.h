@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 
+#include "art/picture/palette_index.h"
 #include "art/picture/picture.h"
 
 class canvas {
@@ -35,5 +35,5 @@ class canvas {
  private:
   picture& p_;
   int max_rows_;
-  std::unordered_map<uint32_t, uint16_t> index_of_;
+  palette_index colours_;
 };

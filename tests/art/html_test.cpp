@@ -7,7 +7,7 @@
 #include <map>
 #include <regex>
 
-#include "art/html_picture.h"
+#include "art/writers/html_writer.h"
 #include "art_support.h"
 #include "console/cp437.h"
 #include "support/temp_dir.h"
@@ -18,10 +18,10 @@ namespace {
 
 #define E "\x1b"
 
-std::string html_of(const stored_picture& p, const std::string& title,
-                    bool ice = false) {
-  return written_by(
-      [&](std::FILE* out) { EXPECT_TRUE(write_html(out, p, title, ice)); });
+std::string html_of(const picture& p, const std::string& title) {
+  return written_by([&](std::FILE* out) {
+    EXPECT_TRUE(write_html(out, whole_picture(p), title));
+  });
 }
 
 // The colour of each class the style sheet defines.
@@ -108,8 +108,8 @@ class HtmlPicture : public testing::Test {
 TEST_F(HtmlPicture, ReadsBackAsThePicture) {
   for (const bool ice : {false, true}) {
     SCOPED_TRACE(ice ? "ice" : "blink");
-    const stored_picture p = draw(art, {.ice = ice});
-    EXPECT_TRUE(same_cells(parse_html(html_of(p, "ART.ANS", ice), ice),
+    const picture p = draw(art, {.ice = ice});
+    EXPECT_TRUE(same_cells(parse_html(html_of(p, "ART.ANS"), ice),
                            as_page_shows(cells_of(p))));
   }
 }
@@ -134,7 +134,7 @@ TEST_F(HtmlPicture, OnePageWithNothingFromOutside) {
   EXPECT_NE(page.find(".k{animation:k .457s step-end infinite}"),
             std::string::npos);
   EXPECT_NE(page.find(" k\">blink<"), std::string::npos);
-  EXPECT_EQ(html_of(draw(art, {.ice = true}), "ART.ANS", true).find(" k\""),
+  EXPECT_EQ(html_of(draw(art, {.ice = true}), "ART.ANS").find(" k\""),
             std::string::npos);
 }
 
