@@ -35,14 +35,14 @@ const char* face_name(glyph_face f);
 
 // What the command line says, for every file alike.
 struct reading_choices {
-  std::optional<art_reading> reading;  // --gallery, --scene
-  std::optional<art_format> format;    // -t
-  int width = 0;                       // -w, 0: not given
-  bool no_sauce = false;               // --no-sauce
-  bool ice = false;                    // --ice
-  std::optional<glyph_face> face;      // -f
-  bool dos_aspect = false;             // --dos-aspect
-  drawing_options gallery;             // -r, --final (and --ice)
+  std::optional<art_reading> reading = {};  // --gallery, --scene
+  std::optional<art_format> format = {};    // -t
+  int width = 0;                            // -w, 0: not given
+  bool no_sauce = false;                    // --no-sauce
+  bool ice = false;                         // --ice
+  std::optional<glyph_face> face = {};      // -f
+  bool dos_aspect = false;                  // --dos-aspect
+  drawing_options gallery = {};             // -r, --final (and --ice)
 };
 
 struct reading_plan {
