@@ -57,6 +57,10 @@ bool music_character(uint8_t b) {
 
 // The longest music string heard out before it is taken for text.
 constexpr std::size_t most_music = 1024;
+// The longest control string (a window title, a device control) read
+// before the rest is taken for text again.
+constexpr std::size_t most_control_string = 4096;
+constexpr uint8_t bell = 7;
 
 }  // namespace
 
@@ -87,6 +91,8 @@ bool scene_reader::feed(std::string_view bytes) {
       text_byte(*b++);
     } else if (state_ == state::music) {
       music_byte(*b++);
+    } else if (state_ == state::control_string) {
+      control_string_byte(*b++);
     } else {
       csi_byte(*b++);
     }
@@ -154,8 +160,15 @@ void scene_reader::csi_byte(uint8_t b) {
       private_ = intermediate_ = broken_ = false;
       return;
     }
-    // Other escape sequences (an intermediate or two, then a final) are
-    // read and ignored; an escape before anything else is a glyph.
+    // Control strings are read to their end and ignored, as are other
+    // escape sequences (an intermediate or two, then a final); an escape
+    // before anything else is a glyph.
+    if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X') {
+      state_ = state::control_string;
+      string_length_ = 0;
+      string_escape_ = false;
+      return;
+    }
     if (b >= 0x20 && b <= 0x2F) {
       state_ = state::escape_intermediate;
       return;
@@ -262,7 +275,13 @@ void scene_reader::run_csi(uint8_t final_byte) {
           erase(y_, 0, x_ + 1);
           break;
         case 2:
-          erase_rows(p_.first_row(), p_.end_row());
+          // On black the canvas is as it was at the start; in a colour
+          // every row it has takes the colour.
+          if (fill() >> packed_background_shift == 0)
+            p_.delete_rows(p_.first_row(), p_.end_row() - p_.first_row());
+          else
+            erase_rows(p_.first_row(), p_.end_row());
+          cached_y_ = -1;
           move_to(0, 0);
           break;
       }
@@ -463,6 +482,16 @@ void scene_reader::shift_cells(int n, bool insert) {
     std::copy(row + x_ + n, row + width_, row + x_);
     std::fill(row + width_ - n, row + width_, f);
   }
+}
+
+void scene_reader::control_string_byte(uint8_t b) {
+  if (b == end_of_text) {
+    ended_ = true;
+    return;
+  }
+  const bool ends = b == bell || (string_escape_ && b == '\\');
+  string_escape_ = b == escape;
+  if (ends || ++string_length_ == most_control_string) state_ = state::text;
 }
 
 void scene_reader::music_byte(uint8_t b) {

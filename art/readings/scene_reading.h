@@ -35,12 +35,20 @@ class scene_reader {
     uint16_t index = 0;  // a text colour 0-15 when not rgb
     rgb8 value = {0, 0, 0};
   };
-  enum class state : uint8_t { text, escape, escape_intermediate, csi, music };
+  enum class state : uint8_t {
+    text,
+    escape,
+    escape_intermediate,
+    csi,
+    control_string,  // OSC, DCS, APC, PM, SOS: up to BEL or ESC backslash
+    music,
+  };
 
   void text_byte(uint8_t b);
   void put_glyph(uint8_t b);
   void csi_byte(uint8_t b);
   void run_csi(uint8_t final_byte);
+  void control_string_byte(uint8_t b);
   void music_byte(uint8_t b);
   void end_music(bool heard);
   void graphic_rendition();
@@ -79,10 +87,13 @@ class scene_reader {
   int params_[most_params];
   bool colon_before_[most_params];
   int param_count_ = 0;
-  bool param_started_ = false;
   bool private_ = false;
   bool intermediate_ = false;
   bool broken_ = false;
+
+  // Bytes of the control string so far, and whether the last was ESC.
+  std::size_t string_length_ = 0;
+  bool string_escape_ = false;
 
   // A music string after ESC[M or ESC[N, until byte 14 shows it was one.
   std::string music_;

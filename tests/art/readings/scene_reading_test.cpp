@@ -122,7 +122,12 @@ TEST(SceneReading, GlyphsGoWhereTheRulesSay) {
       {"erase above",
        "abc\r\ndef\r\nghi" E "[2;2H" E "[1J",
        {"", "  f", "ghi"}},
-      {"erase all homes", "abc\r\ndef" E "[2Jx", {"x", ""}},
+      {"erase all on black starts the canvas afresh",
+       "abc\r\ndef" E "[2Jx",
+       {"x"}},
+      {"control strings are consumed",
+       E "]0;title\x07" E "P+q" E "\\" E "_app" E "\\x",
+       {"x"}},
       {"insert lines", "a\r\nb\r\nc" E "[2;1H" E "[L", {"a", "", "b", "c"}},
       {"delete lines", "a\r\nb\r\nc" E "[2;1H" E "[M" E "[1;1Hx", {"x", "c"}},
       {"ANSI music is skipped whole",
@@ -226,7 +231,7 @@ TEST(SceneReading, ErasesPaintTheBackgroundAndGrowOnlyWhenSeen) {
   for (int x = 0; x < 80; ++x) EXPECT_EQ(blue_bar.bg(x, 1), blue) << x;
   EXPECT_EQ(read("a\r\n\r\n" E "[K" E "[J" E "[X").rows.size(), 1u);
   // ESC[2J in a colour paints every row the canvas has.
-  const read_result cleared = read("a\r\nb" E "[41m" E "[2J");
+  const read_result cleared = read("a\r\nb" E "[41m" E "[2J" E "[m");
   ASSERT_EQ(cleared.rows, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(cleared.bg(79, 1), red);
   // A glyph far down makes the rows between.
