@@ -4,6 +4,7 @@
 
 #include "ansi/ansi_observer.h"
 #include "ansi/ansi_state.h"
+#include "console/pictures/colours.h"
 #include "console/screen.h"
 
 ansi_state_record ansi_state;
@@ -52,9 +53,6 @@ void tell(ansi_event event) {
   if (ansi_observation.observer) [[unlikely]]
     ansi_observation.observer(event, ansi_observation.context);
 }
-
-// ANSI colour number (0 black ... 7 white) to the console's colour number.
-constexpr int16_t colour_map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void refresh_attr() {
   ansi_state.current_attr = ansi_colour_attr(ansi_state.fg, ansi_state.bg);
@@ -332,8 +330,8 @@ void select_graphic_rendition() {
     if (n == 1) s.bold = true;
     if (n == 5) s.blink = true;
     if (n == 7) s.reverse = true;
-    if (n >= 30 && n <= 37) s.fg = colour_map[n - 30];
-    if (n >= 40 && n <= 47) s.bg = colour_map[n - 40];
+    if (n >= 30 && n <= 37) s.fg = ansi_colour_number[n - 30];
+    if (n >= 40 && n <= 47) s.bg = ansi_colour_number[n - 40];
     if (n == 1 || n == 5 || n == 7 || (n >= 30 && n <= 47)) s.attr_dirty = true;
     refresh_attr();
     if (n == -1) return;

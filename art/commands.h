@@ -1,23 +1,13 @@
-// qorart's commands. Each reads its own arguments (those after its name)
-// and returns the exit status: 0, 1 when a FILE could not be done (the
-// others still are), 2 for a bad command line.
+// qorart's commands. Each returns the exit status: 0, 1 when a FILE could
+// not be done (the others still are), 2 for a bad command line.
 #pragma once
 
-// The command's line in the usage text, after "qorart ".
-extern const char png_usage[];
-extern const char text_usage[];
-extern const char html_usage[];
-extern const char show_usage[];
-extern const char check_usage[];
+#include "art/options.h"
 
-int png_command(int argc, char** argv);
-int text_command(int argc, char** argv);
-int html_command(int argc, char** argv);
+extern const art_command png_command;
+extern const art_command text_command;
+extern const art_command html_command;
+// show runs on the host on_host gives it.
+extern const art_command show_command;
 // 0 with no error finding, 1 with one, 2 when the pack cannot be checked.
-int check_command(int argc, char** argv);
-
-// Runs a program's entry on a host until it ends; returns its status (as
-// run_in_terminal does).
-using host_runner = int (*)(void (*entry)());
-// show runs on the host that run gives it.
-int show_command(int argc, char** argv, host_runner run);
+extern const art_command check_command;

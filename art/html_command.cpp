@@ -3,17 +3,18 @@
 #include "art/picture_files.h"
 #include "art/writers/html_writer.h"
 
-const char html_usage[] = "html [-r 25|50] [--final] [--ice] [-o OUT] FILE...";
+namespace {
 
-int html_command(int argc, char** argv) {
-  art_options o;
-  if (const int status = parse_options(
-          argc, argv, option_rows | option_final | option_ice | option_output,
-          html_usage, o);
-      status != options_read)
-    return status;
+int make_pages(const art_options& o, host_runner) {
   return make_picture_files(
-      o, html_usage, ".html",
+      o, html_command, ".html",
       [](std::FILE* out, const picture_source& picture, const art_options&,
          const std::string& file) { return write_html(out, picture, file); });
 }
+
+}  // namespace
+
+const art_command html_command = {
+    "html", "html [-r 25|50] [--final] [--ice] [-o OUT] FILE...",
+    option_rows | option_final | option_ice | option_output, operands::files,
+    make_pages};

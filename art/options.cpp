@@ -2,136 +2,123 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "ansi/pager.h"
 
 namespace {
 
-struct value_option {
-  char letter;
-  const char* long_name;  // nullptr: none
+struct art_entry {
   art_option flag;
+  command_option<art_options> entry;
 };
 
-constexpr value_option value_options[] = {
-    {'f', nullptr, option_face},   {'r', nullptr, option_rows},
-    {'o', nullptr, option_output}, {'c', nullptr, option_colours},
-    {'b', "--baud", option_baud},
+// Sets to the value named v; false when no name is v.
+template <typename T>
+bool one_of(std::string_view v,
+            std::initializer_list<std::pair<std::string_view, T>> names,
+            T& to) {
+  for (const auto& [name, value] : names)
+    if (name == v) {
+      to = value;
+      return true;
+    }
+  return false;
+}
+
+// Every option of every command.
+const art_entry table[] = {
+    {option_face,
+     {nullptr, 'f', "vga9|vga8|cga",
+      [](art_options& o, const char* v) {
+        return one_of<glyph_face>(v,
+                                  {{"vga9", glyph_face::vga9},
+                                   {"vga8", glyph_face::vga8},
+                                   {"cga", glyph_face::cga}},
+                                  o.face);
+      }}},
+    {option_rows,
+     {nullptr, 'r', "25|50",
+      [](art_options& o, const char* v) {
+        return one_of(v, {{"25", 25}, {"50", 50}}, o.drawing.rows);
+      }}},
+    {option_final,
+     {"final", 0, nullptr,
+      [](art_options& o, const char*) {
+        o.drawing.final_only = true;
+        return true;
+      }}},
+    {option_ice,
+     {"ice", 0, nullptr,
+      [](art_options& o, const char*) {
+        o.drawing.ice = true;
+        return true;
+      }}},
+    {option_output,
+     {nullptr, 'o', "OUT",
+      [](art_options& o, const char* v) {
+        o.output = v;
+        return !o.output.empty();
+      }}},
+    {option_colours,
+     {nullptr, 'c', "truecolor|256|16|none",
+      [](art_options& o, const char* v) {
+        return one_of<std::optional<colour_depth>>(
+            v,
+            {{"truecolor", colour_depth::truecolor},
+             {"256", colour_depth::indexed256},
+             {"16", colour_depth::basic16},
+             {"none", std::nullopt}},
+            o.colours);
+      }}},
+    {option_baud,
+     {"baud", 'b', "BAUD",
+      [](art_options& o, const char* v) { return parse_baud(v, o.baud); }}},
+    {option_json,
+     {"json", 0, nullptr,
+      [](art_options& o, const char*) {
+        o.json = true;
+        return true;
+      }}},
 };
 
-bool take_value(art_option flag, std::string_view v, art_options& o) {
-  switch (flag) {
-    case option_face:
-      if (v == "vga9")
-        o.face = glyph_face::vga9;
-      else if (v == "vga8")
-        o.face = glyph_face::vga8;
-      else if (v == "cga")
-        o.face = glyph_face::cga;
-      else
-        return false;
-      return true;
-    case option_rows:
-      if (v != "25" && v != "50") return false;
-      o.drawing.rows = v == "50" ? 50 : 25;
-      return true;
-    case option_output:
-      o.output = v;
-      return !v.empty();
-    case option_colours:
-      if (v == "truecolor")
-        o.colours = colour_depth::truecolor;
-      else if (v == "256")
-        o.colours = colour_depth::indexed256;
-      else if (v == "16")
-        o.colours = colour_depth::basic16;
-      else if (v == "none")
-        o.colours.reset();
-      else
-        return false;
-      return true;
-    case option_baud:
-      return parse_baud(v, o.baud);
-    default:
-      return false;
+// The command's name and usage as the reader prints them.
+struct command_texts {
+  std::string name, usage;
+  explicit command_texts(const art_command& c)
+      : name(std::string("qorart ") + c.name),
+        usage("usage: qorart " + std::string(c.usage) + "\n") {}
+  command_usage of(const art_command& c) const {
+    return {name.c_str(), usage.c_str(), c.words};
   }
-}
-
-int bad(const char* usage, const std::string& what) {
-  std::fprintf(stderr, "qorart: %s\n", what.c_str());
-  print_usage(stderr, usage);
-  return 2;
-}
+};
 
 }  // namespace
-
-void print_usage(std::FILE* out, const char* usage) {
-  std::fprintf(out, "usage: qorart %s\n", usage);
-}
 
 void report(const std::string& what, const std::string& reason) {
   std::fflush(stdout);  // after what was written so far
   std::fprintf(stderr, "qorart: %s: %s\n", what.c_str(), reason.c_str());
 }
 
-int parse_options(int argc, char** argv, unsigned allowed, const char* usage,
+int command_mistake(const art_command& command, std::string_view what) {
+  const command_texts texts(command);
+  return usage_mistake(texts.of(command), what);
+}
+
+int parse_options(int argc, char** argv, const art_command& command,
                   art_options& o) {
   o.colours = colour_depth_for(std::getenv("COLORTERM"), std::getenv("TERM"));
-  bool options_end = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (options_end || a.size() < 2 || a[0] != '-') {
-      o.files.emplace_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options_end = true;
-      continue;
-    }
-    if (a == "--help") {
-      print_usage(stdout, usage);
-      return 0;
-    }
-    if (a == "--final" && (allowed & option_final)) {
-      o.drawing.final_only = true;
-      continue;
-    }
-    if (a == "--ice" && (allowed & option_ice)) {
-      o.drawing.ice = true;
-      continue;
-    }
-    const value_option* found = nullptr;
-    std::string_view name, value;
-    bool attached = false;
-    for (const value_option& v : value_options) {
-      if (!(allowed & v.flag)) continue;
-      if (a[1] == v.letter) {
-        found = &v;
-        name = a.substr(0, 2);
-        attached = a.size() > 2;
-        value = a.substr(2);
-      } else if (v.long_name && a.starts_with(v.long_name)) {
-        const std::string_view rest = a.substr(std::strlen(v.long_name));
-        if (!rest.empty() && rest[0] != '=') continue;
-        found = &v;
-        name = v.long_name;
-        attached = !rest.empty();
-        value = attached ? rest.substr(1) : rest;
-      }
-      if (found) break;
-    }
-    if (!found) return bad(usage, "unknown option " + std::string(a));
-    if (!attached) {
-      if (i + 1 == argc)
-        return bad(usage, "option " + std::string(name) + " needs a value");
-      value = argv[++i];
-    }
-    if (!take_value(found->flag, value, o))
-      return bad(usage, "bad value for " + std::string(name) + ": " +
-                            std::string(value));
-  }
-  if (o.files.empty()) return bad(usage, "no FILE given");
-  return options_read;
+  std::vector<command_option<art_options>> own;
+  for (const art_entry& e : table)
+    if (command.options & e.flag) own.push_back(e.entry);
+  const option_part host =
+      command.options & option_host ? host_options_into(o.host) : option_part{};
+  const command_texts texts(command);
+  std::vector<const char*> words;
+  const int status = read_command_line(
+      texts.of(command), {options_into(own, o), host}, argc, argv, words);
+  o.files.assign(words.begin(), words.end());
+  return status;
 }

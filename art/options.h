@@ -1,5 +1,5 @@
-// The command line of qorart's commands: one reader for all of them, each
-// command naming the options it takes.
+// The command line of qorart's commands: one table of options for all of
+// them, each command naming the options it takes.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "art/readings/gallery_reading.h"
+#include "console/launch/command_line.h"
+#include "console/launch/host_options.h"
 #include "console/pictures/colours.h"
 #include "console/pictures/glyph_faces.h"
 
@@ -18,6 +20,8 @@ enum art_option : unsigned {
   option_output = 1 << 4,   // -o OUT
   option_colours = 1 << 5,  // -c truecolor|256|16|none
   option_baud = 1 << 6,     // -b BAUD, --baud BAUD
+  option_host = 1 << 7,     // --window, --terminal, --scale N
+  option_json = 1 << 8,     // --json
 };
 
 struct art_options {
@@ -28,22 +32,32 @@ struct art_options {
   // given; none for glyphs alone.
   std::optional<colour_depth> colours;
   unsigned baud = 0;
-  std::vector<std::string> files;
+  host_choice host;
+  bool json = false;
+  std::vector<std::string> files;  // the FILEs, or the DIR
 };
 
-// What parse_options returns when the command is to run.
-inline constexpr int options_read = -1;
+// Runs a program's entry on the chosen host until it ends; returns its
+// status (run_on_host in the program, the test host in tests).
+using host_runner = int (*)(const host_choice& host, void (*entry)());
 
-// Reads a command's arguments (those after its name) into o, taking the
-// options in allowed. Returns options_read, or the status the command ends
-// with: 0 after --help (the usage on standard output), 2 when an option
-// was wrong or no FILE was given (what was wrong and the usage on standard
-// error).
-int parse_options(int argc, char** argv, unsigned allowed, const char* usage,
+struct art_command {
+  const char* name;   // "png"
+  const char* usage;  // its usage line, after "qorart "
+  unsigned options;   // the art_option bits it takes
+  operands words;     // FILE... or [DIR]
+  // Does the command once its options are read: the exit status.
+  int (*run)(const art_options& o, host_runner on_host);
+};
+
+// Reads a command's arguments (argv[0] is its name) into o. Returns
+// options_read, or the status the command ends with (as read_command_line).
+int parse_options(int argc, char** argv, const art_command& command,
                   art_options& o);
 
-// "usage: qorart " and the command's usage line, to out.
-void print_usage(std::FILE* out, const char* usage);
+// A mistake on the command's line: "qorart NAME: what" and its usage on
+// stderr; returns 2.
+int command_mistake(const art_command& command, std::string_view what);
 
 // "qorart: what: reason" on standard error.
 void report(const std::string& what, const std::string& reason);

@@ -34,16 +34,13 @@ reading_choices choices_of(const art_options& o) {
   return c;
 }
 
-int make_picture_files(const art_options& o, const char* usage,
+int make_picture_files(const art_options& o, const art_command& command,
                        const char* extension, picture_writer write) {
   const bool several = o.files.size() > 1;
   const bool into_directory =
       !o.output.empty() && o.output != "-" && is_directory(o.output);
-  if (several && o.output == "-") {
-    std::fprintf(stderr, "qorart: -o - takes one FILE\n");
-    print_usage(stderr, usage);
-    return 2;
-  }
+  if (several && o.output == "-")
+    return command_mistake(command, "-o - takes one FILE");
   if (several && !o.output.empty() && !into_directory) {
     report(o.output, "not a directory (-o with several files names one)");
     return 2;

@@ -19,5 +19,5 @@ reading_choices choices_of(const art_options& o);
 // name with extension in the current directory, to -o OUT (with several
 // files a directory), or to standard output for "-o -". Never over an
 // input file. Returns the exit status.
-int make_picture_files(const art_options& o, const char* usage,
+int make_picture_files(const art_options& o, const art_command& command,
                        const char* extension, picture_writer write);

@@ -3,19 +3,19 @@
 #include "art/picture_files.h"
 #include "art/writers/png_writer.h"
 
-const char png_usage[] =
-    "png [-f vga9|vga8|cga] [-r 25|50] [--final] [--ice] [-o OUT] FILE...";
+namespace {
 
-int png_command(int argc, char** argv) {
-  art_options o;
-  if (const int status = parse_options(
-          argc, argv,
-          option_face | option_rows | option_final | option_ice | option_output,
-          png_usage, o);
-      status != options_read)
-    return status;
+int make_pngs(const art_options& o, host_runner) {
   return make_picture_files(
-      o, png_usage, ".png",
+      o, png_command, ".png",
       [](std::FILE* out, const picture_source& picture, const art_options&,
          const std::string&) { return write_png(out, picture); });
 }
+
+}  // namespace
+
+const art_command png_command = {
+    "png",
+    "png [-f vga9|vga8|cga] [-r 25|50] [--final] [--ice] [-o OUT] FILE...",
+    option_face | option_rows | option_final | option_ice | option_output,
+    operands::files, make_pngs};

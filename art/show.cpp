@@ -11,9 +11,6 @@
 #include "console/keys.h"
 #include "console/screen.h"
 
-const char show_usage[] =
-    "show [--window | --terminal] [--scale N] [-r 25|50] [-b BAUD] FILE...";
-
 namespace {
 
 pc_file art;
@@ -61,12 +58,9 @@ std::string stream_refusal(const reading_plan& plan) {
   return "";
 }
 
-int show_command(int argc, char** argv, host_runner run) {
-  art_options o;
-  if (const int status =
-          parse_options(argc, argv, option_rows | option_baud, show_usage, o);
-      status != options_read)
-    return status;
+namespace {
+
+int show_on_host(const art_options& o, host_runner on_host) {
   request = {o.drawing.rows, o.baud, {}};
   failures.clear();
   int status = 0;
@@ -91,9 +85,16 @@ int show_command(int argc, char** argv, host_runner run) {
     }
   }
   if (request.files.empty()) return status;
-  const int shown = run(show_request_files);
+  const int shown = on_host(o.host, show_request_files);
   for (const std::string& failure : failures)
     std::fprintf(stderr, "qorart: %s\n", failure.c_str());
   if (shown != 0) return shown;
   return failures.empty() ? status : 1;
 }
+
+}  // namespace
+
+const art_command show_command = {
+    "show",
+    "show [--window | --terminal] [--scale N] [-r 25|50] [-b BAUD] FILE...",
+    option_host | option_rows | option_baud, operands::files, show_on_host};

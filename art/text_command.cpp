@@ -10,22 +10,11 @@
 #include "art/readings/art_reading.h"
 #include "art/writers/text_writer.h"
 
-const char text_usage[] =
-    "text [-c truecolor|256|16|none] [-r 25|50] [--final] [--ice] FILE...";
-
 namespace {
 
 art_input art;
 
-}  // namespace
-
-int text_command(int argc, char** argv) {
-  art_options o;
-  if (const int status = parse_options(
-          argc, argv, option_colours | option_rows | option_final | option_ice,
-          text_usage, o);
-      status != options_read)
-    return status;
+int write_text(const art_options& o, host_runner) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   int status = 0;
@@ -56,3 +45,11 @@ int text_command(int argc, char** argv) {
   }
   return status;
 }
+
+}  // namespace
+
+const art_command text_command = {
+    "text",
+    "text [-c truecolor|256|16|none] [-r 25|50] [--final] [--ice] FILE...",
+    option_colours | option_rows | option_final | option_ice, operands::files,
+    write_text};

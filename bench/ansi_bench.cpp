@@ -28,23 +28,13 @@
 #include "ansi/ansi.h"
 #include "ansi/pager.h"
 #include "console/cp437.h"
-#include "console/host.h"
+#include "console/null_host.h"
 #include "console/screen.h"
 
 namespace {
 
 // Keys never wait; the one wait at the end of a display gets a key at once.
-class quiet_host : public console_host {
- public:
-  uint8_t read_key() override { return 'k'; }
-  bool key_waiting() override { return false; }
-  void delay(unsigned) override {}
-  void tone(unsigned) override {}
-  void silence() override {}
-  void beep() override {}
-};
-
-quiet_host quiet;
+null_host quiet;
 
 struct input {
   std::string name;
@@ -62,7 +52,7 @@ std::string to_utf8(const std::string& bytes) {
       out.push_back(ch);
     } else {
       char u[3];
-      out.append(u, static_cast<std::size_t>(cp437_utf8(c, u)));
+      out.append(u, cp437_utf8(c, u));
     }
   }
   return out;

@@ -28,23 +28,13 @@
 
 #include "ansi/ansi.h"
 #include "console/cp437.h"
-#include "console/host.h"
+#include "console/null_host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "console/terminal/private/terminal_frame.h"
 #include "intro_image.h"
 
 namespace {
-
-class quiet_host : public console_host {
- public:
-  uint8_t read_key() override { return 13; }
-  bool key_waiting() override { return false; }
-  void delay(unsigned) override {}
-  void tone(unsigned) override {}
-  void silence() override {}
-  void beep() override {}
-};
 
 struct looks {
   bool blink;
@@ -53,10 +43,8 @@ struct looks {
 };
 
 looks cell_looks(colour_depth depth, const console_state& m, uint8_t attr) {
-  return {
-      (attr & 0x80) != 0,
-      resolve_colour(depth, m.palette[text_colour_register[attr & 15]]),
-      resolve_colour(depth, m.palette[text_colour_register[(attr >> 4) & 7]])};
+  return {(attr & 0x80) != 0, resolve_text_colour(depth, m.palette, attr & 15),
+          resolve_text_colour(depth, m.palette, (attr >> 4) & 7)};
 }
 
 std::size_t digits(uint32_t v) { return std::to_string(v).size(); }
@@ -91,7 +79,7 @@ std::size_t change_bytes(colour_depth depth, const looks* from,
 
 std::size_t glyph_bytes(uint8_t c) {
   char b[3];
-  return static_cast<std::size_t>(cp437_utf8(c, b));
+  return cp437_utf8(c, b);
 }
 
 // The least for the cells of m that differ from before (all when before is
@@ -236,7 +224,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  quiet_host host;
+  null_host host;
   struct picture {
     std::string name;
     console_state state;

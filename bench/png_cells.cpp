@@ -5,8 +5,6 @@
 // Usage: png_cells A.png B.png CELL_WIDTH CELL_HEIGHT
 // Prints: "ROWS_A ROWS_B CELLS_COMPARED CELLS_AGREEING FIRST_DIFFERENCE",
 // the first difference as COLUMN,ROW (1-based) or "-".
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,35 +12,14 @@
 #include <set>
 #include <vector>
 
+#include "bench/rgb_picture.h"
+
 namespace {
 
-struct image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-bool load(const char* path, image& out) {
-  png_image p = {};
-  p.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&p, path)) return false;
-  p.format = PNG_FORMAT_RGB;
-  out.width = static_cast<int>(p.width);
-  out.height = static_cast<int>(p.height);
-  out.rgb.resize(PNG_IMAGE_SIZE(p));
-  const bool ok =
-      png_image_finish_read(&p, nullptr, out.rgb.data(), 0, nullptr);
-  png_image_free(&p);
-  return ok;
-}
-
-std::set<uint32_t> colours(const image& m, int cx, int cy, int w, int h) {
+std::set<uint32_t> colours(const rgb_picture& m, int cx, int cy, int w, int h) {
   std::set<uint32_t> s;
   for (int y = cy * h; y < (cy + 1) * h; ++y)
-    for (int x = cx * w; x < (cx + 1) * w; ++x) {
-      const uint8_t* p =
-          &m.rgb[(static_cast<std::size_t>(y) * m.width + x) * 3];
-      s.insert(static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
-    }
+    for (int x = cx * w; x < (cx + 1) * w; ++x) s.insert(m.pixel(x, y));
   return s;
 }
 
@@ -54,8 +31,8 @@ int main(int argc, char** argv) {
                  "usage: png_cells A.png B.png CELL_WIDTH CELL_HEIGHT\n");
     return 2;
   }
-  image a, b;
-  if (!load(argv[1], a) || !load(argv[2], b)) {
+  rgb_picture a, b;
+  if (!load_rgb_picture(argv[1], a) || !load_rgb_picture(argv[2], b)) {
     std::fprintf(stderr, "png_cells: cannot read the pictures\n");
     return 1;
   }

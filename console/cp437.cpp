@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include "console/utf8.h"
+
 namespace {
 
 // Glyphs of bytes 0x00..0xFF as the PC display shows them.
@@ -60,19 +62,15 @@ std::optional<uint8_t> typed_cp437(char32_t cp) {
   return static_cast<uint8_t>(c);
 }
 
-int cp437_utf8(uint8_t c, char* out) {
-  char32_t cp = glyphs[c];
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
+std::size_t cp437_utf8(uint8_t c, char* out) {
+  return utf8_encode(glyphs[c], out);
+}
+
+std::string cp437_to_utf8(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    char glyph[3];
+    out.append(glyph, cp437_utf8(static_cast<uint8_t>(c), glyph));
   }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (cp >> 12));
-  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 3;
+  return out;
 }

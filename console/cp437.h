@@ -2,8 +2,11 @@
 // way back for typed text and file names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // Unicode code point of the glyph that byte c shows on a PC screen
 // (0x01 the smiley, 0x7F the house, 0xDB the full block; 0x00 a blank).
@@ -18,4 +21,6 @@ int unicode_to_cp437(char32_t cp);
 std::optional<uint8_t> typed_cp437(char32_t cp);
 // UTF-8 bytes of cp437_to_unicode(c) into out (up to 3 bytes); returns the
 // count.
-int cp437_utf8(uint8_t c, char* out);
+std::size_t cp437_utf8(uint8_t c, char* out);
+// Code page 437 text as the UTF-8 of its glyphs.
+std::string cp437_to_utf8(std::string_view bytes);

@@ -15,6 +15,7 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -161,45 +162,25 @@ void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size) {
   for (char ch : pc_name) {
     char utf8[3];
     const uint8_t c = static_cast<uint8_t>(ch);
-    const int k = c < 0x80 ? (utf8[0] = ch, 1) : cp437_utf8(c, utf8);
-    if (n + static_cast<std::size_t>(k) + 1 > out_size) break;
-    std::memcpy(out + n, utf8, static_cast<std::size_t>(k));
-    n += static_cast<std::size_t>(k);
+    const std::size_t k = c < 0x80 ? utf8_encode(c, utf8) : cp437_utf8(c, utf8);
+    if (n + k + 1 > out_size) break;
+    std::memcpy(out + n, utf8, k);
+    n += k;
   }
   out[n] = '\0';
 }
 
 bool from_disk_name(const char* disk_name, short_string& pc_name) {
   pc_name.clear();
-  const auto* s = reinterpret_cast<const unsigned char*>(disk_name);
-  while (*s) {
-    char32_t cp;
-    int more;
-    if (*s < 0x80) {
-      cp = *s;
-      more = 0;
-    } else if ((*s >> 5) == 6) {
-      cp = *s & 0x1F;
-      more = 1;
-    } else if ((*s >> 4) == 14) {
-      cp = *s & 0x0F;
-      more = 2;
-    } else {
-      return false;
-    }
-    ++s;
-    for (int i = 0; i < more; ++i, ++s) {
-      if ((*s >> 6) != 2) return false;
-      cp = (cp << 6) | (*s & 0x3F);
-    }
-    // Only the shortest form spells a character: an overlong one would be
-    // a second disk spelling of the same name. Surrogates are no UTF-8.
-    if ((more == 1 && cp < 0x80) || (more == 2 && cp < 0x800) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    const int c = unicode_to_cp437(cp);
+  // Only the shortest form spells a character: an overlong one would be a
+  // second disk spelling of the same name.
+  for (std::string_view rest = disk_name; !rest.empty();) {
+    const utf8_char ch = utf8_decode(rest);
+    if (ch.size == 0) return false;
+    const int c = unicode_to_cp437(ch.code);
     if (c < 0 || pc_name.len == 255) return false;
     pc_name.push_back(static_cast<char>(c));
+    rest.remove_prefix(ch.size);
   }
   return true;
 }
@@ -210,7 +191,7 @@ listing_fit listing_name(const char* disk_name, short_string& pc_name) {
   // No PC file name holds a control byte; drawn, it would act.
   for (std::size_t i = 0; i < pc_name.len; ++i)
     if (pc_name[i] < 32) return listing_fit::control_byte;
-  if (pc_name.len > 12) return listing_fit::too_long;
+  if (pc_name.len > pc_name_limit) return listing_fit::too_long;
   return listing_fit::fits;
 }
 
@@ -386,13 +367,6 @@ int try_close(pc_file& f) {
 
 void close_file(pc_file& f) {
   if (const int e = try_close(f)) stop(e, "close", f);
-}
-
-void erase_file(std::string_view name) {
-  char disk[disk_name_max];
-  resolve_disk_name(name, disk);
-  if (unlink(disk) != 0)
-    fatal_io_stop(io_error_from_errno(errno), "erase", name);
 }
 
 void rename_file(std::string_view from, std::string_view to) {

@@ -49,8 +49,9 @@ void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size);
 bool from_disk_name(const char* disk_name, short_string& pc_name);
 
 // Whether the directory listing delivers an entry of this name on disk (as
-// pc_name), and why not: a PC file name is at most 12 characters of code
-// page 437, none of them a control byte.
+// pc_name), and why not: a PC file name is at most pc_name_limit characters
+// of code page 437, none of them a control byte.
+inline constexpr std::size_t pc_name_limit = 12;
 enum class listing_fit : uint8_t {
   fits,
   no_pc_spelling,
@@ -99,7 +100,6 @@ void sync_file(pc_file& f);
 void close_file(pc_file& f);
 int try_close(pc_file& f);
 
-void erase_file(std::string_view name);
 // Renames over an existing target in one step. Checked.
 void rename_file(std::string_view from, std::string_view to);
 

@@ -45,8 +45,7 @@ std::string_view exit_message() { return message; }
 std::size_t exit_message_utf8(char* out, std::size_t size) {
   std::size_t n = 0;
   for (const char* c = message; *c && n + 4 <= size; ++c)
-    n +=
-        static_cast<std::size_t>(cp437_utf8(static_cast<uint8_t>(*c), out + n));
+    n += cp437_utf8(static_cast<uint8_t>(*c), out + n);
   if (n > 0) out[n++] = '\n';
   return n;
 }

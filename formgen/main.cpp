@@ -5,19 +5,21 @@
 
 namespace {
 
-constexpr folder_program formgen = {
+constexpr command_usage formgen = {
     "formgen",
     "usage: formgen [--window | --terminal] [--scale N] [DIR]\n"
-    "       formgen --help | --version\n",
+    "       formgen -h | --help | --version\n",
+    operands::folder,
     "Asks whether the display shows 50 lines, reads the answers of the\n"
     "ANSI request form typed over the form, and writes them to\n"
-    "QOR_REQ.FRM in DIR (default: the current directory)."};
+    "QOR_REQ.FRM in DIR (default: the current directory).\n",
+    "formgen " QOR_VERSION};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   folder_command_line line;
-  const int status = read_folder_command_line(argc, argv, formgen, line);
-  if (status >= 0) return status;
+  const int status = read_folder_command_line(formgen, argc, argv, line);
+  if (status != options_read) return status;
   return run_in_folder(line, formgen_entry);
 }

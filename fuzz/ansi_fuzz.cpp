@@ -5,9 +5,8 @@
 
 #include "ansi/ansi.h"
 #include "ansi/ansi_state.h"
-#include "console/host.h"
 #include "console/screen.h"
-#include "console/test_host/test_host.h"
+#include "console/null_host.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -55,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   input_size = size;
   reset_console();
   ansi_init();
-  test_host h;
+  null_host h;
   check(run_program(h, run) == 0);
   return 0;
 }

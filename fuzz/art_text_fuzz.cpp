@@ -7,6 +7,8 @@
 
 #include "art/writers/text_writer.h"
 #include "art_fuzz.h"
+#include "console/cp437.h"
+#include "console/utf8.h"
 
 using namespace art_fuzz;
 
@@ -26,15 +28,11 @@ void check_line(const char* p, const char* end, bool coloured) {
       ++p;
       continue;
     }
-    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 0;
-    check(n > 0 && end - p >= n);
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : (c & 0x0F);
-    for (int k = 1; k < n; ++k) {
-      check((static_cast<unsigned char>(p[k]) >> 6) == 2);
-      cp = (cp << 6) | (static_cast<unsigned char>(p[k]) & 0x3F);
-    }
-    check(cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0));
-    p += n;
+    const utf8_char glyph = utf8_decode({p, static_cast<std::size_t>(end - p)});
+    check(glyph.size > 0);
+    check(glyph.code >= 0x20 && !(glyph.code >= 0x7F && glyph.code < 0xA0));
+    check(unicode_to_cp437(glyph.code) >= 0);
+    p += glyph.size;
     ++glyphs;
   }
   check(glyphs == 80);

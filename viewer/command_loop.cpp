@@ -18,9 +18,6 @@
 
 static_assert(help_image_size == 4000, "25 rows of 80 cells");
 
-uint8_t last_item = 0;
-uint8_t last_key = 0;
-
 namespace {
 
 using item_action = void (*)();

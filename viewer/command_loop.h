@@ -2,10 +2,11 @@
 // actions, the help screen, the row toggle and the exit question.
 #pragma once
 
-#include <cstdint>
+#include "viewer/viewer_state.h"
 
-extern uint8_t last_item;
-extern uint8_t last_key;
+// The command loop's part of the viewer's record.
+inline auto& last_item = viewer.last_item;
+inline auto& last_key = viewer.last_key;
 
 [[noreturn]] void run_menus();
 [[noreturn]] void command_loop();

@@ -7,23 +7,12 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
+#include "pack_rules/art_files.h"
+#include "pack_rules/descriptions.h"
 #include "viewer/attributes.h"
 #include "viewer/menus.h"
 #include "viewer/not_found.h"
 #include "viewer/saved_screen.h"
-
-const artist_record artist_table[11] = {
-    {"Nobody", "\xFA\xFA"},   {"Amber Fox", "af"},  {"Dune Walker", "dw"},
-    {"ToRQuE", "tq"},         {"Dr. Vortex", "dv"}, {"Iron Gauge", "ig"},
-    {"Wrangler", "wr"},       {"JiNX", "jx"},       {"Zone 5", "z5"},
-    {"Tin Moth Tango", "tt"}, {"Gecko", "gk"},
-};
-
-uint8_t selected_artist = 1;
-uint8_t selected_file = 1;
-short_string file_table[file_table_capacity + 1];
-uint8_t file_count = 0;
-uint8_t first_file = 1;
 
 namespace {
 
@@ -48,10 +37,6 @@ void slide_back() {
       move_cursor(c, row);
       write_char(' ');
     }
-}
-
-bool same_upper(std::string_view a, std::string_view b) {
-  return upper_text(a) == upper_text(b);
 }
 
 // A list too long for the centred place: its rows are kept inside the panel.
@@ -111,11 +96,6 @@ void show_art_file(std::string_view name) {
 
 }  // namespace
 
-bool is_art_file(std::string_view name, std::string_view code) {
-  return name.size() >= 4 && same_upper(name.substr(0, 2), code) &&
-         same_upper(name.substr(name.size() - 4), ".QOR");
-}
-
 void draw_panel(int left, int n) {
   const int lines = panel_lines(n);
   const int right = left + 37;
@@ -127,7 +107,7 @@ void draw_panel(int left, int n) {
 
 void draw_artist_names() {
   const int top = half_rounded(window_bottom() - 14);
-  for (int i = 1; i <= 10; ++i) {
+  for (int i = 1; i <= artist_count; ++i) {
     const short_string& name = artist_table[i].name;
     text_attr = i == selected_artist ? attr_raised : attr_line;
     move_cursor(21 + (37 - static_cast<int>(name.size())) / 2, top + 1 + i);
@@ -158,33 +138,6 @@ void draw_file_rows() {
   }
 }
 
-short_string file_description(std::string_view name) {
-  static pc_file file;
-  // A read that failed last time ended its program with the file open; a
-  // caller that lives on (the pack checker) must not leak it.
-  if (is_open(file)) try_close(file);
-  if (try_open_read(file, name) != io_ok) return {};
-  short_string line;
-  while (line.len < 255 && !at_end_of_text(file)) {
-    const uint8_t b = read_byte(file);
-    if (b == 13) break;
-    line.push_back(static_cast<char>(b));
-  }
-  close_file(file);
-
-  constexpr std::string_view hidden = "\x1b[0;30;40m";
-  constexpr std::string_view back = "\x1b[250D";
-  const std::string_view text = line.view();
-  const std::size_t end = text.find(back);
-  if (end == std::string_view::npos && text.find(hidden) == text.npos)
-    return "<no description>";
-  const std::string_view cut =
-      end == std::string_view::npos ? std::string_view{} : text.substr(0, end);
-  // The first ten characters are the colour sequence, whatever they hold.
-  return cut.size() > hidden.size() ? cut.substr(hidden.size())
-                                    : std::string_view{};
-}
-
 artist_record pick_artist(uint8_t& last_key) {
   uint8_t picked = 0;
   for (bool done = false; !done;) {
@@ -205,8 +158,8 @@ artist_record pick_artist(uint8_t& last_key) {
       else if (last_key == scan_left || last_key == scan_right)
         done = true;
     }
-    if (selected_artist > 10) selected_artist = 1;
-    if (selected_artist < 1) selected_artist = 10;
+    if (selected_artist > artist_count) selected_artist = 1;
+    if (selected_artist < 1) selected_artist = artist_count;
   }
   text_attr = attr_cleared;
   if (last_key == key_enter) slide_left();
@@ -257,10 +210,10 @@ void list_artist_files(const artist_record& artist) {
 }
 
 void open_gallery(uint8_t& last_key) {
-  draw_panel(21, 10);
+  draw_panel(21, artist_count);
   for (;;) {
     const artist_record artist = pick_artist(last_key);
-    if (artist.name.view() == "Nobody") return;
+    if (artist.name == artist_table[0].name) return;
     list_artist_files(artist);
   }
 }

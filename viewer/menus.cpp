@@ -6,10 +6,6 @@
 #include "console/screen_helpers.h"
 #include "viewer/attributes.h"
 
-menu_entry menu_bar[6];
-uint8_t cur_menu = 1;
-uint8_t cur_item = 4;
-short_string pulldown_lines[10];
 const uint8_t shade_ramp[7] = {0xB2, 0xB1, 0xB0, 0x20, 0xB0, 0xB1, 0xB2};
 
 namespace {

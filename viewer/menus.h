@@ -4,30 +4,14 @@
 
 #include <cstdint>
 
-#include "console/short_string.h"
+#include "viewer/viewer_state.h"
 
-// The bar's entries: four menus and the status box.
-inline constexpr uint8_t information_menu = 1;
-inline constexpr uint8_t viewer_menu = 2;
-inline constexpr uint8_t options_menu = 3;
-inline constexpr uint8_t exit_menu = 4;
-inline constexpr uint8_t status_box = 5;
-// Lines 1 to 3 of a pull-down are its heading; items start at line 4.
-inline constexpr uint8_t first_item = 4;
+// The menus' part of the viewer's record.
+inline auto& menu_bar = viewer.menu_bar;
+inline auto& cur_menu = viewer.cur_menu;
+inline auto& cur_item = viewer.cur_item;
+inline auto& pulldown_lines = viewer.pulldown_lines;
 
-enum menu_state : uint8_t { idle = 0, selected = 1, open = 2 };
-
-struct menu_entry {
-  short_string title;
-  menu_state state;
-};
-
-// Entries 1..5 (index 0 unused).
-extern menu_entry menu_bar[6];
-extern uint8_t cur_menu;
-extern uint8_t cur_item;
-// Lines 1..9 of the pull-down last loaded (index 0 unused).
-extern short_string pulldown_lines[10];
 extern const uint8_t shade_ramp[7];
 
 uint8_t line_count(uint8_t menu);

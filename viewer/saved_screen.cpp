@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-uint8_t saved_screen[cell_buffer_size];
-
 void save_screen() { std::memcpy(saved_screen, cell_buffer, cell_buffer_size); }
 
 void restore_screen() {

@@ -2,11 +2,9 @@
 // before it draws and puts back when it ends. Views never nest.
 #pragma once
 
-#include <cstdint>
+#include "viewer/viewer_state.h"
 
-#include "console/screen.h"
-
-extern uint8_t saved_screen[cell_buffer_size];
+inline auto& saved_screen = viewer.saved_screen;
 
 void save_screen();
 void restore_screen();

@@ -8,10 +8,12 @@
 #include "viewer/attributes.h"
 #include "viewer/command_loop.h"
 #include "viewer/config.h"
+#include "viewer/viewer_state.h"
 
 static_assert(intro_image_size == 4046, "25 rows and 23 trailing cells");
 
 void start_viewer() {
+  reset_viewer();
   save_palette();
   read_config();
   show_intro();

@@ -20,8 +20,10 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
-#include "viewer/documents.h"
-#include "viewer/gallery.h"
+#include "pack_rules/art_files.h"
+#include "pack_rules/artists.h"
+#include "pack_rules/descriptions.h"
+#include "pack_rules/pack_documents.h"
 
 namespace {
 
@@ -29,8 +31,6 @@ check_step_hook step_hook = nullptr;
 void* step_context = nullptr;
 
 constexpr auto description_room = static_cast<std::size_t>(description_width);
-constexpr std::string_view no_description = "<no description>";
-constexpr std::string_view art_extension = ".QOR";
 // Modem speeds the stream times are given for.
 constexpr int slow_baud = 2400;
 constexpr int fast_baud = 14400;
@@ -73,12 +73,6 @@ std::string report_name(std::string_view pc_name) {
 
 std::string quoted(std::string_view cp437_text) {
   return "\"" + shown_text(cp437_text) + "\"";
-}
-
-bool ends_in_art_extension(std::string_view name) {
-  return name.size() >= art_extension.size() &&
-         upper_text(name.substr(name.size() - art_extension.size())) ==
-             art_extension;
 }
 
 bool is_folder(std::string_view pc_name) {
@@ -242,14 +236,15 @@ class pack_check {
           why = "its name holds a control character";
           break;
         case listing_fit::too_long:
-          why = "its name is longer than 12 characters";
+          why = "its name is longer than " + std::to_string(pc_name_limit) +
+                " characters";
           break;
         case listing_fit::fits:
           why = "it is not in the listing";
           break;
       }
       const std::string message = why + ": the viewer never lists it";
-      if (ends_in_art_extension(disk))
+      if (has_art_extension(disk))
         report_.error(shown_name(disk), "unlisted", message);
       else
         report_.note(shown_name(disk), "unlisted", message);
@@ -259,16 +254,16 @@ class pack_check {
 
   void check_artists() {
     for (const std::string& name : listed_) {
-      if (!ends_in_art_extension(name)) continue;
+      if (!has_art_extension(name)) continue;
       bool anyone = false;
-      for (int i = 1; i <= 10; ++i)
+      for (int i = 1; i <= artist_count; ++i)
         anyone = anyone || is_art_file(name, artist_table[i].code);
       if (!anyone)
         report_.error(report_name(name), "no-artist",
                       "starts with no artist's code: the gallery never lists "
                       "it");
     }
-    for (int i = 1; i <= 10; ++i) check_artist(artist_table[i]);
+    for (int i = 1; i <= artist_count; ++i) check_artist(artist_table[i]);
   }
 
   void check_artist(const artist_record& artist) {
@@ -320,8 +315,8 @@ class pack_check {
     }
     if (description == no_description)
       report_.note(file, "no-description",
-                   "no description in its first line: the gallery shows "
-                   "\"<no description>\"");
+                   "no description in its first line: the gallery shows \"" +
+                       std::string(no_description) + "\"");
     else if (description.empty())
       report_.note(file, "empty-description",
                    "an empty description: the gallery shows nothing beside "

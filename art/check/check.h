@@ -1,7 +1,8 @@
 // qorart check: what the viewer will do with each file of a pack, found by
-// reading the pack through the viewer's own file layer, artist table and
-// description rule, and by running every document and listed art file
-// through the real interpreter on a watching console.
+// reading the pack through the console's file layer and the pack's rules
+// (artists, art names, descriptions, documents) as the viewer does, and by
+// running every document and listed art file through the real interpreter
+// on a watching console.
 #pragma once
 
 #include <ostream>

@@ -1,40 +1,16 @@
 // qorart check [--json] [DIR]: what the viewer will do with each file of a
 // pack, one line a finding (or one JSON document).
 #include <iostream>
-#include <string_view>
 
 #include "art/check/check.h"
 #include "art/commands.h"
-#include "art/options.h"
 
-const char check_usage[] = "check [--json] [DIR]";
+namespace {
 
-int check_command(int argc, char** argv) {
-  check_format format = check_format::text;
-  const char* dir = nullptr;
-  bool options_end = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (!options_end && a == "--") {
-      options_end = true;
-    } else if (!options_end && a == "--help") {
-      print_usage(stdout, check_usage);
-      return 0;
-    } else if (!options_end && a == "--json") {
-      format = check_format::json;
-    } else if (!options_end && a.size() > 1 && a[0] == '-') {
-      std::cerr << "qorart: unknown option " << a << '\n';
-      print_usage(stderr, check_usage);
-      return 2;
-    } else if (dir) {
-      std::cerr << "qorart: one DIR only\n";
-      print_usage(stderr, check_usage);
-      return 2;
-    } else {
-      dir = argv[i];
-    }
-  }
-  const int status = check_pack(dir ? dir : ".", format, std::cout, std::cerr);
+int check(const art_options& o, host_runner) {
+  const int status = check_pack(
+      o.files.empty() ? "." : o.files[0],
+      o.json ? check_format::json : check_format::text, std::cout, std::cerr);
   std::cout.flush();
   if (!std::cout) {
     report("standard output", "write error");
@@ -42,3 +18,8 @@ int check_command(int argc, char** argv) {
   }
   return status;
 }
+
+}  // namespace
+
+const art_command check_command = {"check", "check [--json] [DIR]", option_json,
+                                   operands::folder, check};

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -14,34 +15,6 @@ void hex_byte(std::string& out, uint8_t b) {
   out += buf;
 }
 
-// Length of the valid UTF-8 sequence at s[i] (shortest form, no surrogate,
-// at most U+10FFFF), or 0 when the byte there starts none.
-std::size_t utf8_length(std::string_view s, std::size_t i, char32_t& cp) {
-  const auto at = [&](std::size_t k) { return static_cast<uint8_t>(s[k]); };
-  const uint8_t b = at(i);
-  std::size_t n;
-  char32_t least;
-  if (b < 0x80) {
-    cp = b;
-    return 1;
-  } else if ((b >> 5) == 6) {
-    n = 2, cp = b & 0x1F, least = 0x80;
-  } else if ((b >> 4) == 14) {
-    n = 3, cp = b & 0x0F, least = 0x800;
-  } else if ((b >> 3) == 30) {
-    n = 4, cp = b & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((at(i + k) >> 6) != 2) return 0;
-    cp = (cp << 6) | (at(i + k) & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
 const char* level_name(finding_level level) {
   return level == finding_level::error ? "error" : "note";
 }
@@ -49,43 +22,35 @@ const char* level_name(finding_level level) {
 }  // namespace
 
 bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t cp;
-    const std::size_t n = utf8_length(s, i, cp);
+  while (!s.empty()) {
+    const std::size_t n = utf8_decode(s).size;
     if (n == 0) return false;
-    i += n;
+    s.remove_prefix(n);
   }
   return true;
 }
 
 std::string shown_name(std::string_view disk_name) {
   std::string out;
-  for (std::size_t i = 0; i < disk_name.size();) {
-    char32_t cp;
-    const std::size_t n = utf8_length(disk_name, i, cp);
-    const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
-    if (n == 0 || control) {
-      hex_byte(out, static_cast<uint8_t>(disk_name[i]));
-      ++i;
+  for (std::string_view rest = disk_name; !rest.empty();) {
+    const utf8_char c = utf8_decode(rest);
+    const bool control = c.code < 0x20 || (c.code >= 0x7F && c.code < 0xA0);
+    if (c.size == 0 || control) {
+      hex_byte(out, static_cast<uint8_t>(rest[0]));
+      rest.remove_prefix(1);
       continue;
     }
-    if (cp == '\\')
+    if (c.code == '\\')
       out += "\\\\";
     else
-      out.append(disk_name.substr(i, n));
-    i += n;
+      out.append(rest.substr(0, c.size));
+    rest.remove_prefix(c.size);
   }
   return out;
 }
 
 std::string shown_text(std::string_view cp437_text) {
-  std::string out;
-  for (char ch : cp437_text) {
-    char utf8[3];
-    out.append(utf8, static_cast<std::size_t>(
-                         cp437_utf8(static_cast<uint8_t>(ch), utf8)));
-  }
-  return out;
+  return cp437_to_utf8(cp437_text);
 }
 
 std::string json_string(std::string_view utf8) {

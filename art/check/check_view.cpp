@@ -5,28 +5,16 @@
 #include "ansi/ansi.h"
 #include "ansi/ansi_state.h"
 #include "console/files.h"
-#include "console/host.h"
+#include "console/keys.h"
+#include "console/null_host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
+#include "pack_rules/descriptions.h"
 
 namespace {
 
-// No keys and no time: the bell's tone and delay cost nothing, and a key
-// read (which a watched view never makes) is Esc.
-class no_keys_host final : public console_host {
- public:
-  uint8_t read_key() override { return 27; }
-  bool key_waiting() override { return false; }
-  void delay(unsigned) override {}
-  void tone(unsigned) override {}
-  void silence() override {}
-  void beep() override {}
-};
-
 // A SAUCE record (128 bytes) and up to 255 comment lines of 64 before it.
 constexpr std::size_t tail_kept = 128 + 5 + 255 * 64;
-
-constexpr std::string_view description_end = "\x1b[250D";
 
 struct watch {
   view_run* run;
@@ -159,7 +147,8 @@ void feed(pc_file& f, const view_place& place, watch& w) {
 }  // namespace
 
 console_host& watching_host() {
-  static no_keys_host host;
+  // A key read, which a watched view never makes, is Esc.
+  static null_host host(key_esc);
   return host;
 }
 

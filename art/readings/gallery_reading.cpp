@@ -5,8 +5,7 @@
 
 #include "ansi/ansi.h"
 #include "ansi/pager.h"
-#include "art/picture_host.h"
-#include "console/host.h"
+#include "console/null_host.h"
 #include "console/screen.h"
 
 namespace {
@@ -21,8 +20,7 @@ class cells_of_rows {
     looks_.width = screen_columns;
     looks_.palette.resize(16);
     for (int c = 0; c < 16; ++c)
-      looks_.palette[c] =
-          register_rgb8(console.palette[text_colour_register[c]]);
+      looks_.palette[c] = text_colour_rgb8(console.palette, c);
     to_.begin(looks_);
   }
 
@@ -100,7 +98,8 @@ void pass_row(const uint8_t* row, void* filter) {
   static_cast<row_filter*>(filter)->put(row);
 }
 
-picture_host no_keys;
+// Pictures never wait for a key; anything that asked would get Enter.
+null_host no_keys;
 
 }  // namespace
 

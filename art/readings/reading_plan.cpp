@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "viewer/documents.h"
+#include "pack_rules/art_files.h"
+#include "pack_rules/pack_documents.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ const char* face_name(glyph_face f) {
 
 bool gallery_name(std::string_view path) {
   const std::string_view name = base_name(path);
-  if (ends_with_letters(name, ".QOR")) return true;
+  if (has_art_extension(name)) return true;
   return std::any_of(std::begin(pack_documents), std::end(pack_documents),
                      [&](const document_record& d) {
                        return same_letters(name, d.file_name);

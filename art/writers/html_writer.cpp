@@ -94,8 +94,9 @@ void put_row(std::string& s, const picture_cell* cells, int width) {
       open = now;
     }
     char glyph[3];
-    const int n = cp437_utf8(static_cast<uint8_t>(c.glyph()), glyph);
-    put_escaped(s, std::string_view(glyph, static_cast<std::size_t>(n)));
+    put_escaped(s,
+                std::string_view(
+                    glyph, cp437_utf8(static_cast<uint8_t>(c.glyph()), glyph)));
   }
   s += "</span>\n";
 }

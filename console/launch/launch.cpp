@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
+#include <vector>
 
+#include "console/launch/work_folder.h"
 #include "console/terminal/terminal_host.h"
 #include "console/window/window_host.h"
-#include "console/launch/work_folder.h"
 
 namespace {
 
@@ -22,47 +22,7 @@ bool display_at_hand() {
   return false;
 }
 
-// A whole number from 1 to largest_scale, or 0.
-int scale_of(const char* text) {
-  char* end = nullptr;
-  errno = 0;
-  const long n = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || n < 1 || n > largest_scale)
-    return 0;
-  return static_cast<int>(n);
-}
-
 }  // namespace
-
-int take_host_option(int argc, char** argv, int i, host_choice& choice) {
-  const char* arg = argv[i];
-  if (std::strcmp(arg, "--window") == 0) {
-    choice.host = host_choice::where::window;
-    return 1;
-  }
-  if (std::strcmp(arg, "--terminal") == 0) {
-    choice.host = host_choice::where::terminal;
-    return 1;
-  }
-  const char* value = nullptr;
-  int took = 0;
-  if (std::strcmp(arg, "--scale") == 0) {
-    value = i + 1 < argc ? argv[i + 1] : "";
-    took = 2;
-  } else if (std::strncmp(arg, "--scale=", 8) == 0) {
-    value = arg + 8;
-    took = 1;
-  } else {
-    return 0;
-  }
-  choice.scale = scale_of(value);
-  if (choice.scale == 0) {
-    std::fprintf(stderr, "%s: --scale needs a whole number from 1 to %d\n",
-                 program_invocation_short_name, largest_scale);
-    return -1;
-  }
-  return took;
-}
 
 int run_on_host(const host_choice& choice, void (*entry)()) {
   using where = host_choice::where;
@@ -99,44 +59,14 @@ int run_on_host(const host_choice& choice, void (*entry)()) {
   return run_in_terminal(entry);
 }
 
-int read_folder_command_line(int argc, char** argv,
-                             const folder_program& program,
-                             folder_command_line& line,
-                             int (*own)(int, char**, int, void*),
-                             void* context) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0) {
-      std::fputs(program.usage, stdout);
-      std::puts(program.about);
-      std::fputs(host_options_help, stdout);
-      return 0;
-    }
-    if (std::strcmp(arg, "--version") == 0) {
-      std::printf("%s %s\n", program.name, QOR_VERSION);
-      return 0;
-    }
-    int took = own ? own(argc, argv, i, context) : 0;
-    if (took < 0) {
-      std::fputs(program.usage, stderr);
-      return 2;
-    }
-    // A wrong host option has said what is wrong.
-    if (took == 0) took = take_host_option(argc, argv, i, line.host);
-    if (took < 0) return 2;
-    if (took > 0) {
-      i += took - 1;
-      continue;
-    }
-    // One folder; anything else is a mistake (a folder whose name begins
-    // with "-" is given as ./-name).
-    if (arg[0] == '-' || line.dir != nullptr) {
-      std::fputs(program.usage, stderr);
-      return 2;
-    }
-    line.dir = arg;
-  }
-  return -1;
+int read_folder_command_line(const command_usage& program, int argc,
+                             char** argv, folder_command_line& line,
+                             const option_part& own) {
+  std::vector<const char*> dir;
+  const int status = read_command_line(
+      program, {host_options_into(line.host), own}, argc, argv, dir);
+  if (status == options_read && !dir.empty()) line.dir = dir[0];
+  return status;
 }
 
 int run_in_folder(const folder_command_line& line, void (*entry)()) {

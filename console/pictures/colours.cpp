@@ -12,9 +12,6 @@ constexpr uint8_t standard_rgb[16][3] = {
     {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
     {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
 };
-// PC colour number to ANSI colour number (red and blue swap places).
-constexpr uint8_t pc_to_ansi[16] = {0, 4,  2,  6,  1, 5,  3,  7,
-                                    8, 12, 10, 14, 9, 13, 11, 15};
 
 int distance(int r1, int g1, int b1, int r2, int g2, int b2) {
   return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
@@ -67,7 +64,7 @@ int nearest_16(int red, int green, int blue) {
       best = c;
     }
   }
-  return pc_to_ansi[best];
+  return ansi_colour_number[best];
 }
 
 uint32_t resolve_colour(colour_depth depth, const uint8_t (&rgb6)[3]) {

@@ -14,9 +14,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "console/cp437.h"
-#include "console/delay_timing.h"
 #include "console/host.h"
+#include "console/live_host.h"
 #include "console/screen.h"
 #include "console/terminal/private/key_decoder.h"
 #include "console/terminal/private/terminal_frame.h"
@@ -36,27 +35,10 @@ int wake_read = -1, wake_write = -1;        // wakes a blocked key read
 char size_back[32];
 volatile sig_atomic_t size_back_length = 0;
 
-// Writes all of s, retrying what signals and a busy terminal interrupt.
-// Async-signal-safe.
-bool write_all(const char* s, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = write(STDOUT_FILENO, s, n);
-    if (w > 0) {
-      s += w;
-      n -= static_cast<std::size_t>(w);
-    } else if (w < 0 && errno == EAGAIN) {
-      pollfd out = {STDOUT_FILENO, POLLOUT, 0};
-      poll(&out, 1, 100);
-    } else if (w < 0 && errno != EINTR) {
-      return false;  // the terminal is gone
-    }
-  }
-  return true;
-}
-
+// A string literal, without its NUL.
 template <std::size_t n>
-bool write_all(const char (&s)[n]) {
-  return write_all(s, n - 1);
+bool write_literal(const char (&s)[n]) {
+  return write_stdout(s, n - 1);
 }
 
 // What the program's terminal looks like. leave_bytes undoes each line in
@@ -93,7 +75,7 @@ void enter_program_mode() {
   raw.c_cc[VTIME] = 0;
   program_mode = 1;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-  write_all(enter_bytes);
+  write_literal(enter_bytes);
   resized = 1;  // redraw everything
 }
 
@@ -101,7 +83,7 @@ void enter_program_mode() {
 void leave_program_mode() {
   if (!program_mode) return;
   program_mode = 0;
-  write_all(leave_bytes);
+  write_literal(leave_bytes);
   // Flush: keys typed ahead do not spill into the shell.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &user_termios);
 }
@@ -113,7 +95,7 @@ void end_program_mode() {
   leave_program_mode();
   const sig_atomic_t n = size_back_length;
   size_back_length = 0;
-  if (n > 0) write_all(size_back, static_cast<std::size_t>(n));
+  if (n > 0) write_stdout(size_back, static_cast<std::size_t>(n));
 }
 
 // Signals whose default action ends the process: give the user's terminal
@@ -141,7 +123,7 @@ void on_stop_signal(int) {
 void on_continue(int) {
   const int saved_errno = errno;
   if (program_running) {
-    if (program_mode) write_all("\x18");  // a sequence the stop cut short
+    if (program_mode) write_literal("\x18");  // a sequence the stop cut short
     enter_program_mode();
   }
   if (wake_write >= 0) (void)!write(wake_write, "c", 1);  // redraw now
@@ -200,14 +182,6 @@ void install_handlers() {
   sigaction(SIGWINCH, &sa, nullptr);
 }
 
-int64_t now_ns() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
-}
-
-constexpr int64_t ms_ns = 1000000;
-
 // The terminal's input gone (hang-up): end as the hang-up signal would.
 [[noreturn]] void hang_up() {
   end_program_mode();
@@ -219,56 +193,11 @@ constexpr int64_t ms_ns = 1000000;
 // Output of one frame; sized for the largest frame there can be.
 char frame_bytes[frame_renderer::max_frame_bytes];
 
-class terminal_host final : public console_host {
+class terminal_host final : public live_host {
  public:
   terminal_host(colour_depth depth, const char* term, const char* program)
-      : keys_(term), frame_(depth, program) {}
-
-  uint8_t read_key() override {
-    for (;;) {
-      if (keys_.has_key()) return keys_.pop_key();
-      if (break_requested()) return 0;  // the console ends the program
-      present();
-      read_input(pending_ ? pending_since_ + keys_.wait_ms() * ms_ns : -1);
-      finish_pending();
-    }
-  }
-
-  bool key_waiting() override {
-    // Runs after every byte of a streamed file: the clock only every few
-    // calls, the terminal about every millisecond, a frame every 16 ms.
-    if ((++calls_ & 63) != 0) [[likely]]
-      return keys_.has_key();
-    return look_at_terminal();
-  }
-
-  // Out of line, so that the call for every byte stays a handful of
-  // instructions with nothing to save.
-  [[gnu::noinline]] bool look_at_terminal() {
-    const int64_t now = now_ns();
-    if (now - last_poll_ >= ms_ns) {
-      last_poll_ = now;
-      read_input(now);
-      finish_pending();
-    }
-    if (now - last_frame_ >= 16 * ms_ns) present();
-    return keys_.has_key();
-  }
-
-  // Reads keys while it waits: a Ctrl-C ends the wait at once, and the
-  // console ends the program.
-  void delay(unsigned ms) override {
-    present();
-    const int64_t deadline = delay_deadline(last_deadline_, now_ns(), ms);
-    last_deadline_ = deadline;
-    do {
-      read_input(deadline);
-      finish_pending();
-    } while (!break_requested() && now_ns() < deadline);
-    // The frame shown before the wait stood for all of it: output streaming
-    // on from here (a paced display between its waits) is due a frame only
-    // a frame's time from now, not at once.
-    last_frame_ = now_ns();
+      : keys_(term), frame_(depth, program) {
+    take_keys_from(keys_.queue());
   }
 
   // A tone rings the bell once; another tone before silence is the same
@@ -276,12 +205,13 @@ class terminal_host final : public console_host {
   void tone(unsigned) override {
     if (sounding_) return;
     sounding_ = true;
-    write_all("\a");
+    write_literal("\a");
   }
   void silence() override { sounding_ = false; }
-  void beep() override { write_all("\a"); }
+  void beep() override { write_literal("\a"); }
 
-  void present() {
+ private:
+  void show_frame() override {
     if (resized) {
       resized = 0;
       char drain[64];
@@ -309,11 +239,23 @@ class terminal_host final : public console_host {
         ask_to_grow(rows_needed);
     }
     const std::size_t n = frame_.render(console, frame_bytes);
-    if (n) write_all(frame_bytes, n);
-    last_frame_ = now_ns();
+    if (n) write_stdout(frame_bytes, n);
   }
 
- private:
+  void wait_input(int64_t until) override {
+    read_input(until);
+    // Esc alone: once the decoder's wait is over, what it holds is keys.
+    if (pending_ && clock_ns() >= pending_until()) {
+      keys_.decode_pending();
+      pending_ = false;
+    }
+  }
+
+  // An Esc waits for the rest of its sequence.
+  int64_t key_wait_until() override { return pending_ ? pending_until() : -1; }
+
+  void end() override { end_program_mode(); }
+
   // Once for each row count the terminal is too small for (at the start,
   // at a switch to 50 rows): asks it to grow to 80 columns by the rows
   // needed. Many terminals do; the others ignore it, and the frame says
@@ -328,7 +270,7 @@ class terminal_host final : public console_host {
     const int n = std::snprintf(request, sizeof request, "\x1b[8;%d;%dt",
                                 std::max(rows_, rows_needed),
                                 std::max(columns_, screen_columns));
-    write_all(request, static_cast<std::size_t>(n));
+    write_stdout(request, static_cast<std::size_t>(n));
   }
 
   // Waits until deadline (ns, -1: for ever) for input or a wake-up, then
@@ -340,7 +282,7 @@ class terminal_host final : public console_host {
     if (room == 0) fds[0].fd = -1;
     timespec timeout = {0, 0};
     if (deadline >= 0) {
-      const int64_t left = std::max(deadline - now_ns(), int64_t{0});
+      const int64_t left = std::max(deadline - clock_ns(), int64_t{0});
       timeout = {static_cast<time_t>(left / 1000000000),
                  static_cast<long>(left % 1000000000)};
     }
@@ -368,15 +310,11 @@ class terminal_host final : public console_host {
         pending_ = false;
       }
     }
-    if (pending_) pending_since_ = now_ns();
+    if (pending_) pending_since_ = clock_ns();
   }
 
-  // Esc alone: once the decoder's wait is over, what it holds is keys.
-  void finish_pending() {
-    if (pending_ && now_ns() - pending_since_ >= keys_.wait_ms() * ms_ns) {
-      keys_.decode_pending();
-      pending_ = false;
-    }
+  int64_t pending_until() const {
+    return pending_since_ + keys_.wait_ms() * ms_ns;
   }
 
   key_decoder keys_;
@@ -385,21 +323,10 @@ class terminal_host final : public console_host {
   int columns_ = 0, rows_ = 0;
   int start_columns_ = 0, start_rows_ = 0;
   int rows_needed_ = 0;  // the row count last looked at for asking to grow
-  unsigned calls_ = 0;
-  int64_t last_poll_ = 0;
-  int64_t last_frame_ = 0;
-  int64_t last_deadline_ = 0;
   int64_t pending_since_ = 0;
   bool pending_ = false;
   bool sounding_ = false;
 };
-
-// The exit message on the user's screen.
-void print_exit_message() {
-  char out[exit_message_utf8_size];
-  const std::size_t n = exit_message_utf8(out, sizeof out);
-  if (n > 0) write_all(out, n);
-}
 
 }  // namespace
 
@@ -431,14 +358,8 @@ int run_in_terminal(void (*entry)()) {
   static terminal_host terminal(
       colour_depth_for(std::getenv("COLORTERM"), term), term,
       program_invocation_short_name);
-  // The display the program finds: 25 rows in the standard colours.
-  reset_console();
   install_handlers();
   program_running = 1;
   enter_program_mode();
-  const int status = run_program(terminal, entry);
-  terminal.present();
-  end_program_mode();
-  print_exit_message();
-  return status;
+  return terminal.run(entry);
 }

@@ -11,8 +11,8 @@
 #include <ctime>
 #include <thread>
 
-#include "console/delay_timing.h"
 #include "console/host.h"
+#include "console/live_host.h"
 #include "console/screen.h"
 #include "console/window/private/sdl_library.h"
 #include "console/window/private/window_keys.h"
@@ -21,14 +21,6 @@
 #include "console/window/private/window_sound.h"
 
 namespace {
-
-int64_t now_ns() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
-}
-
-constexpr int64_t ms_ns = 1000000;
 
 window_probe* probe = nullptr;
 char error_text[256];
@@ -75,8 +67,10 @@ void watch_signals() {
   die_of(sig);
 }
 
-class window_host final : public console_host {
+class window_host final : public live_host {
  public:
+  window_host() { take_keys_from(keys_.queue()); }
+
   bool open(const window_options& options) {
     if (!sdl.WasInit(SDL_INIT_VIDEO) && sdl.InitSubSystem(SDL_INIT_VIDEO) != 0)
       return false;
@@ -89,9 +83,7 @@ class window_host final : public console_host {
     sdl.StartTextInput();
     // Nothing carried over from an earlier run in the same process.
     keys_ = window_keyboard();
-    start_ = now_ns();
-    calls_ = 0;
-    last_poll_ = last_frame_ = last_deadline_ = 0;
+    start_ = clock_ns();
     return true;
   }
 
@@ -100,103 +92,23 @@ class window_host final : public console_host {
     screen_.close();
   }
 
-  uint8_t read_key() override {
-    for (;;) {
-      if (keys_.queue().has_key()) return keys_.queue().pop_key();
-      if (break_requested()) return 0;  // the console ends the program
-      present();
-      if (probe) {
-        // What the probe pushed is a wake-up of its own: handled, the
-        // loop comes round to the probe again rather than sleeping.
-        probe->waiting_for_key(screen_);
-        if (handle_events() || keys_.queue().has_key() || break_requested())
-          continue;
-      }
-      // Asleep until an event comes, or the blink's next change, or the
-      // moment the audio device can close.
-      const int64_t now = now_ns();
-      int64_t wake = next_blink(now);
-      const int sound_ms = sound_.close_when_quiet();
-      if (sound_ms > 0 && (wake < 0 || now + sound_ms * ms_ns < wake))
-        wake = now + sound_ms * ms_ns;
-      wait_events(wake);
-    }
-  }
-
-  bool key_waiting() override {
-    // Runs after every byte of a streamed file: the clock only every few
-    // calls, SDL's events about every millisecond, a frame every 16 ms.
-    if ((++calls_ & 63) != 0) [[likely]]
-      return keys_.queue().has_key();
-    return look_at_events();
-  }
-
-  [[gnu::noinline]] bool look_at_events() {
-    const int64_t now = now_ns();
-    if (now - last_poll_ >= ms_ns) {
-      last_poll_ = now;
-      handle_events();
-    }
-    if (now - last_frame_ >= 16 * ms_ns) present();
-    return keys_.queue().has_key();
-  }
-
-  void delay(unsigned ms) override {
-    present();
-    handle_events();  // keys typed and Ctrl-C during a fade count
-    const int64_t deadline = delay_deadline(last_deadline_, now_ns(), ms);
-    last_deadline_ = deadline;
-    // Ctrl-Break cuts the wait short: the program ends at once.
-    while (!break_requested()) {
-      const int64_t now = now_ns();
-      if (now >= deadline) break;
-      // A long delay still shows the blink.
-      const int64_t edge = next_blink(now);
-      const int64_t until = edge >= 0 && edge < deadline ? edge : deadline;
-      if (until - now > 2 * ms_ns) {
-        // SDL waits in whole milliseconds; the last one is slept exactly.
-        wait_events(until - ms_ns);
-      } else {
-        timespec t = {static_cast<time_t>(until / 1000000000),
-                      static_cast<long>(until % 1000000000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) ==
-               EINTR) {
-        }
-      }
-      if (until == edge && now_ns() >= edge) present();
-    }
-    // The frame shown before the wait stood for all of it: output streaming
-    // on from here (a paced display between its waits) is due a frame only
-    // a frame's time from now.
-    last_frame_ = now_ns();
-  }
-
   void tone(unsigned hz) override { sound_.tone(hz); }
   void silence() override { sound_.silence(); }
   void beep() override { sound_.beep(); }
 
-  void present() {
-    const int64_t now = now_ns();
-    const blink_phase phase = blink_at(now - start_);
+ private:
+  void show_frame() override {
+    const blink_phase phase = blink_at(clock_ns() - start_);
     if (screen_.show(console, phase) && probe)
       probe->frame_sent(screen_, phase);
-    last_frame_ = now;
-  }
-
- private:
-  // When the next change of the blink is due (-1: nothing blinks).
-  int64_t next_blink(int64_t now) const {
-    const int64_t period = screen_.picture().blink_period();
-    if (period == 0) return -1;
-    return start_ + next_blink_edge(now - start_, period);
   }
 
   // Waits for events until the moment until (-1: for ever) and handles
   // what came.
-  void wait_events(int64_t until) {
+  void wait_input(int64_t until) override {
     int timeout = -1;
     if (until >= 0) {
-      const int64_t left = until - now_ns();
+      const int64_t left = until - clock_ns();
       timeout = left > 0 ? static_cast<int>((left + ms_ns - 1) / ms_ns) : 0;
     }
     SDL_Event e;
@@ -204,6 +116,38 @@ class window_host final : public console_host {
       handle(e);
       handle_events();
     }
+  }
+  // SDL waits in whole milliseconds, rounded up.
+  int64_t wait_slack_ns() const override { return ms_ns; }
+
+  int64_t key_wait_until() override {
+    if (probe) {
+      // What the probe pushed is a wake-up of its own: handled, the loop
+      // comes round to the probe again rather than sleeping.
+      probe->waiting_for_key(screen_);
+      if (handle_events() || keys_.queue().has_key() || break_requested())
+        return clock_ns();
+    }
+    // Asleep until an event comes, or the blink's next change, or the
+    // moment the audio device can close.
+    const int64_t now = clock_ns();
+    int64_t wake = picture_changes_at(now);
+    const int sound_ms = sound_.close_when_quiet();
+    if (sound_ms > 0 && (wake < 0 || now + sound_ms * ms_ns < wake))
+      wake = now + sound_ms * ms_ns;
+    return wake;
+  }
+
+  // The blink's next change.
+  int64_t picture_changes_at(int64_t now) const override {
+    const int64_t period = screen_.picture().blink_period();
+    if (period == 0) return -1;
+    return start_ + next_blink_edge(now - start_, period);
+  }
+
+  void end() override {
+    close();
+    sdl.Quit();
   }
 
   // Whether there was any.
@@ -254,10 +198,6 @@ class window_host final : public console_host {
   window_sound sound_;
   window_keyboard keys_;
   int64_t start_ = 0;
-  unsigned calls_ = 0;
-  int64_t last_poll_ = 0;
-  int64_t last_frame_ = 0;
-  int64_t last_deadline_ = 0;
 };
 
 }  // namespace
@@ -293,13 +233,5 @@ int run_in_window(void (*entry)(), const window_options& options) {
     watching = getpid();
     std::thread(watch_signals).detach();
   }
-  // The display the program finds: 25 rows in the standard colours.
-  reset_console();
-  const int status = run_program(window, entry);
-  window.close();
-  sdl.Quit();
-  char message[exit_message_utf8_size];
-  const std::size_t n = exit_message_utf8(message, sizeof message);
-  if (n > 0) (void)!write(STDOUT_FILENO, message, n);
-  return status;
+  return window.run(entry);
 }

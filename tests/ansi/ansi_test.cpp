@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ansi/ansi_state.h"
+#include "console/cp437.h"
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/test_host/test_host.h"
@@ -565,7 +566,7 @@ TEST_P(AnsiScreen, DrawsAndMoves) {
   ASSERT_EQ(status, 0);
   for (const cell_expect& e : c.cells) {
     screen_area want{
-        .column = e.column, .row = e.row, .glyphs = {glyphs_of(e.text)}};
+        .column = e.column, .row = e.row, .glyphs = {cp437_to_utf8(e.text)}};
     if (e.attr >= 0) {
       want.attrs = {std::string(e.text.size(), 'a')};
       want.keys = {{'a', static_cast<uint8_t>(e.attr)}};

@@ -12,6 +12,7 @@
 #include "art/writers/png_writer.h"
 #include "console/cp437.h"
 #include "console/files.h"
+#include "console/utf8.h"
 #include "support/screen_expect.h"
 
 namespace art_support {
@@ -41,8 +42,7 @@ std::string row_text(const cells& c, std::size_t r) {
   std::string glyphs, attrs;
   for (int x = 0; x < 80; ++x) {
     char utf8[3];
-    const int n = cp437_utf8(c[r * 160 + 2 * x], utf8);
-    glyphs.append(utf8, static_cast<std::size_t>(n));
+    glyphs.append(utf8, cp437_utf8(c[r * 160 + 2 * x], utf8));
     attrs += hex(c[r * 160 + 2 * x + 1]);
   }
   return "\"" + glyphs + "\"\n      " + attrs;
@@ -53,7 +53,7 @@ std::string row_text(const cells& c, std::size_t r) {
 cells cells_of(const picture_rows& rows) {
   cells out;
   for (std::size_t r = 0; r < rows.glyphs.size(); ++r) {
-    const std::u32string glyphs = decode_utf8(rows.glyphs[r]);
+    const std::u32string glyphs = utf8_to_u32(rows.glyphs[r]);
     const std::string keys = r < rows.attrs.size() ? rows.attrs[r] : "";
     for (std::size_t x = 0; x < 80; ++x) {
       int c = x < glyphs.size() ? unicode_to_cp437(glyphs[x]) : ' ';

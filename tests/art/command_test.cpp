@@ -106,16 +106,74 @@ TEST_F(Command, BadCommandLinesAreUsageErrors) {
 }
 
 TEST_F(Command, HelpAndVersion) {
-  result r = qorart({"--help"});
+  for (const char* help : {"-h", "--help"}) {
+    const result r = qorart({help});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: qorart png [", 0), 0u) << r.out;
+    for (const char* c : {"png", "text", "html", "show", "check"})
+      EXPECT_NE(r.out.find(std::string("qorart ") + c + " ["),
+                std::string::npos)
+          << c;
+    EXPECT_EQ(r.err, "");
+  }
+  const result r = qorart({"--version"});
   EXPECT_EQ(r.status, 0);
-  for (const char* c : {"png", "text", "html", "show"})
-    EXPECT_NE(r.out.find(std::string("qorart ") + c + " ["), std::string::npos)
-        << c;
-  r = qorart({"png", "--help"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("usage: qorart png [", 0), 0u) << r.out;
-  r = qorart({"--version"});
   EXPECT_EQ(r.out, "qorart " QOR_VERSION "\n");
+}
+
+// The program's and each command's line: status, and the first line said
+// (on standard output when all is well, else on standard error).
+TEST_F(Command, EachCommandLineSaysWhatItShould) {
+  struct line_case {
+    std::vector<std::string> args;
+    int status;
+    std::string first;
+  };
+  const std::vector<line_case> cases = {
+      {{"png", "-h"},
+       0,
+       "usage: qorart png [-f vga9|vga8|cga] [-r 25|50] "
+       "[--final] [--ice] [-o OUT] FILE..."},
+      {{"text", "--help", "A.ANS"},
+       0,
+       "usage: qorart text [-c "
+       "truecolor|256|16|none] [-r 25|50] "
+       "[--final] [--ice] FILE..."},
+      {{"show", "A.ANS", "-h"},
+       0,
+       "usage: qorart show [--window | "
+       "--terminal] [--scale N] [-r 25|50] "
+       "[-b BAUD] FILE..."},
+      {{"png", "--bogus", "A.ANS"}, 2, "qorart png: unknown option --bogus"},
+      {{"html", "A.ANS", "-x"}, 2, "qorart html: unknown option -x"},
+      {{"png", "A.ANS", "-o"}, 2, "qorart png: -o needs a value"},
+      {{"text", "-c", "8", "A.ANS"}, 2, "qorart text: bad value for -c: 8"},
+      {{"show", "--scale"}, 2, "qorart show: --scale needs a value"},
+      {{"png"}, 2, "qorart png: no FILE given"},
+      {{"png", "-o", "-", "A.ANS", "B.ANS"},
+       2,
+       "qorart png: -o - takes one FILE"},
+      {{"--bogus", "png", "A.ANS"}, 2, "qorart: unknown option --bogus"},
+      {{"paint", "A.ANS"}, 2, "qorart: unknown command paint"},
+      {{}, 2, "qorart: no command given"},
+      // Options and files in any order; "--" ends the options.
+      {{"text", "-c", "none", "A.ANS", "-r50", "--final"}, 0, "A art"},
+      {{"text", "-cnone", "--", "-A.ANS"},
+       1,
+       "qorart: -A.ANS: No such file or directory"},
+  };
+  for (const line_case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const result r = qorart(c.args);
+    EXPECT_EQ(r.status, c.status);
+    // What a command writes on standard output may go on past the words
+    // given (text's rows are 80 glyphs); what is said on stderr may not.
+    const std::string& said = c.status == 0 ? r.out : r.err;
+    const std::string first = said.substr(0, said.find('\n'));
+    EXPECT_EQ(c.status == 0 ? first.substr(0, c.first.size()) : first, c.first);
+  }
 }
 
 // Missing, a directory, a FIFO (never waited on), unreadable, a plain file

@@ -10,6 +10,7 @@
 #include "art/writers/html_writer.h"
 #include "art_support.h"
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "support/temp_dir.h"
 
 using namespace art_support;
@@ -71,14 +72,8 @@ cells parse_html(const std::string& page, bool ice) {
       for (auto at = text.find("&amp;"); at != std::string::npos;
            at = text.find("&amp;", at + 1))
         text.replace(at, 5, "&");
-      for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        EXPECT_FALSE(c < 0x20 || c == 0x7F) << "control byte in the page";
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : 3;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : (c & 0x0F);
-        for (int k = 1; k < n; ++k)
-          cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += static_cast<std::size_t>(n);
+      for (const char32_t cp : utf8_to_u32(text)) {
+        EXPECT_FALSE(cp < 0x20 || cp == 0x7F) << "control byte in the page";
         out.push_back(static_cast<uint8_t>(unicode_to_cp437(cp)));
         out.push_back(static_cast<uint8_t>(
             fg | (ice ? bg << 4 : bg << 4 | (blink ? 0x80 : 0))));

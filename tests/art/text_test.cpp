@@ -9,6 +9,7 @@
 #include "art_support.h"
 #include "console/cp437.h"
 #include "console/files.h"
+#include "console/utf8.h"
 #include "support/temp_dir.h"
 
 using namespace art_support;
@@ -31,10 +32,6 @@ std::string text_of(const std::string& bytes,
   try_close(f);
   return text;
 }
-
-// ANSI colour number (0-15) to the PC's.
-constexpr int pc_of_ansi[16] = {0, 4,  2,  6,  1, 5,  3,  7,
-                                8, 12, 10, 14, 9, 13, 11, 15};
 
 // The text read back as a terminal would show it: one row a line, SGR
 // sequences for colours (truecolor or 16) and blink. Anything else a
@@ -76,9 +73,9 @@ cells parse_text(const std::string& text, bool ice) {
             *target = colour_number({p[k + 2], p[k + 3], p[k + 4]});
             k += 4;
           } else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47)) {
-            *target = pc_of_ansi[v % 10];
+            *target = ansi_colour_number[v % 10];
           } else if ((v >= 90 && v <= 97) || (v >= 100 && v <= 107)) {
-            *target = pc_of_ansi[8 + v % 10];
+            *target = ansi_colour_number[8 + v % 10];
           } else {
             ADD_FAILURE() << "SGR parameter " << v;
           }
@@ -86,12 +83,9 @@ cells parse_text(const std::string& text, bool ice) {
         i = end + 1;
         continue;
       }
-      const auto c = static_cast<unsigned char>(text[i]);
-      const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 0;
-      EXPECT_NE(n, 0) << "byte " << i << " starts no glyph";
-      char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : (c & 0x0F);
-      for (int k = 1; k < n; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      const utf8_char c = utf8_decode(std::string_view(text).substr(i));
+      EXPECT_NE(c.size, 0u) << "byte " << i << " starts no glyph";
+      const char32_t cp = c.code;
       EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp < 0xA0))
           << "control character " << static_cast<unsigned>(cp) << " at byte "
           << i;
@@ -102,7 +96,7 @@ cells parse_text(const std::string& text, bool ice) {
       out.push_back(static_cast<uint8_t>(
           (fg & 15) | (ice ? bg << 4 : (bg & 7) << 4 | (blink ? 0x80 : 0))));
       ++columns;
-      i += static_cast<std::size_t>(n ? n : 1);
+      i += c.size ? c.size : 1;
     }
     EXPECT_EQ(columns, 80) << "a line of " << columns << " glyphs";
     EXPECT_EQ(text.compare(i - 4, 4, "\x1b[0m"), 0) << "no reset at line end";
@@ -175,7 +169,7 @@ TEST_F(TextPicture, WithoutColoursOnlyGlyphs) {
   std::string glyphs;
   for (std::size_t i = 0; i < want.size(); i += 2) {
     char utf8[3];
-    glyphs.append(utf8, static_cast<std::size_t>(cp437_utf8(want[i], utf8)));
+    glyphs.append(utf8, cp437_utf8(want[i], utf8));
     if ((i / 2) % 80 == 79) glyphs += '\n';
   }
   EXPECT_EQ(text, glyphs);

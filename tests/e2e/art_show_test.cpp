@@ -89,17 +89,18 @@ TEST_F(ArtShow, QorviewPacesTheGallery) {
 // A speed qorview cannot pace at is a usage error, said before the terminal
 // is needed; a good one is taken (and then the terminal is needed).
 TEST(QorviewBaud, OnlyModemSpeedsAreTaken) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"-b"},
-                                             {"-b", "299"},
-                                             {"--baud", "115201"},
-                                             {"--baud", "fast"},
-                                             {"-b", "-2400"}}) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-b"}, "qorview: -b needs a value"},
+      {{"-b", "299"}, "qorview: bad value for -b: 299"},
+      {{"--baud", "115201"}, "qorview: bad value for --baud: 115201"},
+      {{"--baud", "fast"}, "qorview: bad value for --baud: fast"},
+      {{"-b", "-2400"}, "qorview: bad value for -b: -2400"}};
+  for (const auto& [args, said] : cases) {
     std::vector<std::string> argv = {qorview_path};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string out, err;
     EXPECT_EQ(run_command(argv, &out, &err), 2) << args.back();
-    EXPECT_EQ(err.rfind("usage: qorview ", 0), 0u) << err;
+    EXPECT_EQ(err.rfind(said + "\nusage: qorview ", 0), 0u) << err;
     EXPECT_NE(err.find("[-b BAUD | --baud BAUD]"), std::string::npos) << err;
   }
   for (const char* baud : {"0", "300", "115200"}) {

@@ -235,7 +235,7 @@ TEST(ProgramsOffTerminal, RefuseWithOneLine) {
 
 namespace {
 
-// --help and --version need no terminal: each answers on stdout, status 0.
+// -h, --help and --version need no terminal: each answers on stdout, status 0.
 TEST(ProgramsOffTerminal, AnswerHelpAndVersion) {
   struct {
     const std::string& path;
@@ -246,10 +246,12 @@ TEST(ProgramsOffTerminal, AnswerHelpAndVersion) {
     std::string version, help, err;
     EXPECT_EQ(run_command({p.path, "--version"}, &version, &err), 0) << p.name;
     EXPECT_EQ(version, p.name + " " QOR_VERSION "\n");
-    EXPECT_EQ(run_command({p.path, "--help"}, &help, &err), 0) << p.name;
-    EXPECT_EQ(help.rfind("usage: " + p.name, 0), 0u) << help;
-    EXPECT_NE(help.find(p.in_help), std::string::npos) << help;
-    EXPECT_EQ(err, "") << p.name;
+    for (const char* option : {"-h", "--help"}) {
+      EXPECT_EQ(run_command({p.path, option}, &help, &err), 0) << p.name;
+      EXPECT_EQ(help.rfind("usage: " + p.name, 0), 0u) << help;
+      EXPECT_NE(help.find(p.in_help), std::string::npos) << help;
+      EXPECT_EQ(err, "") << p.name;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "console/cp437.h"
 #include "program_e2e.h"
 
 namespace fs = std::filesystem;
@@ -97,10 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "\x1b[?1049l\x1b[?25h\x1b[?1000h\x1b[4h\x1b=\x1b[?1h",
                      "\u2190[?1049l\u2190[?25h\u2190[?1000h\u2190[4h\u2190="
                      "\u2190[?1h"},
-        hostile_file{"C1Bytes",
-                     c1_bytes() + "\x9b?1049l\x9d"
-                                  "0;T\x9c",
-                     cp437(c1_bytes()) + "\u00a2?1049l\u00a50;T\u00a3"}),
+        hostile_file{
+            "C1Bytes",
+            c1_bytes() + "\x9b?1049l\x9d"
+                         "0;T\x9c",
+            cp437_to_utf8(c1_bytes()) + "\u00a2?1049l\u00a50;T\u00a3"}),
     [](const testing::TestParamInfo<hostile_file>& p) {
       return std::string(p.param.name);
     });

@@ -123,22 +123,66 @@ INSTANTIATE_TEST_SUITE_P(
                                                                : "Missing");
     });
 
-// A mistake on the command line: the usage on standard error, status 2,
-// before anything else (no terminal needed to say so).
-TEST(CommandLine, AnUnknownOptionOrASecondFolderIsAUsageError) {
+// The command line, read before anything else (no terminal needed to say
+// what is wrong): the status and the first line said, and after a mistake
+// the usage on standard error.
+TEST(CommandLine, EachProgramReadsItsCommandLineTheSameWay) {
+  struct line_case {
+    std::vector<std::string> args;
+    int status;
+    std::string first;  // "NAME" stands for the program's name
+  };
+  const std::vector<line_case> cases = {
+      {{"-h"}, 0, "usage: NAME [--window | --terminal] [--scale N]"},
+      {{"--help"}, 0, "usage: NAME [--window | --terminal] [--scale N]"},
+      {{"--version"}, 0, "NAME " QOR_VERSION},
+      {{"-x"}, 2, "NAME: unknown option -x"},
+      {{"--no-such-option"}, 2, "NAME: unknown option --no-such-option"},
+      {{"--scale"}, 2, "NAME: --scale needs a value"},
+      {{"--scale=0"}, 2, "NAME: bad value for --scale: 0"},
+      {{"--window=yes"}, 2, "NAME: --window takes no value"},
+      {{".", "."}, 2, "NAME: one DIR only"},
+      {{"-"}, 1, "NAME: -: No such file or directory"},
+      {{"--", "-h"}, 1, "NAME: -h: No such file or directory"},
+  };
   for (const std::string& program : {qorview_path, formgen_path}) {
     const std::string name = fs::path(program).filename().string();
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{
-             {"-x"}, {"--no-such-option"}, {".", "."}, {"-"}}) {
+    for (const line_case& c : cases) {
       std::vector<std::string> argv = {program};
-      argv.insert(argv.end(), args.begin(), args.end());
+      argv.insert(argv.end(), c.args.begin(), c.args.end());
       std::string out, err;
-      EXPECT_EQ(run_command(argv, &out, &err), 2) << name << " " << args[0];
-      EXPECT_EQ(out, "");
-      EXPECT_EQ(err.rfind("usage: " + name + " ", 0), 0u) << err;
+      const int status = run_command(argv, &out, &err);
+      std::string first = c.first;
+      first.replace(first.find("NAME"), 4, name);
+      const std::string& said = c.status == 0 ? out : err;
+      EXPECT_EQ(status, c.status) << name << " " << c.args[0];
+      // A usage line goes on after the words both programs' lines share.
+      const std::string line = said.substr(0, said.find('\n'));
+      EXPECT_EQ(c.status == 0 ? line.substr(0, first.size()) : line, first);
+      if (c.status == 2) {
+        EXPECT_NE(err.find("\nusage: " + name + " "), std::string::npos) << err;
+      }
+      EXPECT_EQ((c.status == 0 ? err : out), "") << name << " " << c.args[0];
     }
   }
+}
+
+// Only qorview paces; the forms of its value mean the same.
+TEST(CommandLine, QorviewTakesItsBaudInEveryForm) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"-b2400", "--version"},
+                                             {"-b", "2400", "--version"},
+                                             {"--baud=2400", "--version"},
+                                             {"--baud", "2400", "--version"}}) {
+    std::vector<std::string> argv = {qorview_path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string out;
+    EXPECT_EQ(run_command(argv, &out, nullptr), 0) << args[0];
+    EXPECT_EQ(out, "qorview " QOR_VERSION "\n");
+  }
+  std::string err;
+  EXPECT_EQ(run_command({formgen_path, "-b2400"}, nullptr, &err), 2);
+  EXPECT_EQ(err.substr(0, err.find('\n')), "formgen: unknown option -b");
 }
 
 }  // namespace

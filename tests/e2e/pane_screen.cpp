@@ -1,20 +1,13 @@
 #include "pane_screen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace {
-
-// Length of the UTF-8 sequence a lead byte starts.
-std::size_t utf8_length(unsigned char c) {
-  if (c < 0x80) return 1;
-  if ((c & 0xE0) == 0xC0) return 2;
-  if ((c & 0xF0) == 0xE0) return 3;
-  if ((c & 0xF8) == 0xF0) return 4;
-  return 1;
-}
 
 int xterm_256_rgb(int n) {
   static const int base16[16] = {0x000000, 0x800000, 0x008000, 0x808000,
@@ -108,7 +101,8 @@ pane_screen pane_screen::parse(std::string_view capture) {
     } else if (c == 0x1b) {
       i += 2;  // other escapes carry no cell
     } else {
-      const std::size_t n = utf8_length(c);
+      const std::size_t n =
+          std::max<std::size_t>(utf8_decode(capture.substr(i)).size, 1);
       pane_cell cell = looks;
       cell.glyph = std::string(capture.substr(i, n));
       row.push_back(std::move(cell));
@@ -177,17 +171,6 @@ int pc_colour(int rgb) {
   for (int i = 0; i < 16; ++i)
     if (pc_rgb(i) == rgb) return i;
   return -1;
-}
-
-std::string cp437(std::string_view bytes) {
-  std::string s;
-  char buf[4];
-  for (char b : bytes) {
-    const auto n =
-        static_cast<std::size_t>(cp437_utf8(static_cast<uint8_t>(b), buf));
-    s.append(buf, n);
-  }
-  return s;
 }
 
 std::string repeat(std::string_view glyph, int count) {

@@ -42,7 +42,5 @@ class pane_screen {
 int pc_rgb(int colour);
 // The standard text colour of an RGB value, -1 for none.
 int pc_colour(int rgb);
-// Code page 437 bytes as the UTF-8 glyphs a terminal shows.
-std::string cp437(std::string_view bytes);
 // Text with one glyph repeated.
 std::string repeat(std::string_view glyph, int count);

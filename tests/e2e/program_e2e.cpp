@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "console/utf8.h"
+
 namespace fs = std::filesystem;
 
 void ProgramE2E::SetUp() {
@@ -144,9 +146,7 @@ bool ProgramE2E::wait_text(const std::string& text,
 
 bool ProgramE2E::wait_text_at(int column, int row, const std::string& text,
                               std::chrono::milliseconds timeout) const {
-  int length = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
+  const int length = static_cast<int>(utf8_to_u32(text).size());
   return wait_screen(
       [&](const pane_screen& s) { return s.text(column, row, length) == text; },
       timeout);

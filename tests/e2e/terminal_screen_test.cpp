@@ -61,22 +61,6 @@ class emulated_terminal {
   VTermScreenCallbacks callbacks_ = {};
 };
 
-// The colour a text colour resolves to: RGB for truecolor, else the index
-// the terminal is told.
-uint32_t expected_colour(colour_depth depth, const console_state& m, int c) {
-  const uint8_t* p = m.palette[text_colour_register[c]];
-  const int r = p[0] * 255 / 63, g = p[1] * 255 / 63, b = p[2] * 255 / 63;
-  switch (depth) {
-    case colour_depth::truecolor:
-      return static_cast<uint32_t>(r << 16 | g << 8 | b);
-    case colour_depth::indexed256:
-      return static_cast<uint32_t>(nearest_256(r, g, b));
-    case colour_depth::basic16:
-      break;
-  }
-  return static_cast<uint32_t>(nearest_16(r, g, b));
-}
-
 uint32_t shown_colour(colour_depth depth, const VTermColor& c) {
   if (depth == colour_depth::truecolor) {
     if (!VTERM_COLOR_IS_RGB(&c)) return 0xFFFFFFFF;
@@ -95,7 +79,8 @@ std::string difference(const emulated_terminal& t, const console_state& m,
   const int shown_rows = std::min(m.rows, small ? rows - 1 : rows);
   const int shown_columns = std::min(80, columns);
   uint32_t colour[16];
-  for (int c = 0; c < 16; ++c) colour[c] = expected_colour(depth, m, c);
+  for (int c = 0; c < 16; ++c)
+    colour[c] = resolve_text_colour(depth, m.palette, c);
   std::ostringstream why;
   for (int y = 0; y < shown_rows; ++y)
     for (int x = 0; x < shown_columns; ++x) {

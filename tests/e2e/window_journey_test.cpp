@@ -15,12 +15,11 @@
 
 #include "art/art_support.h"
 #include "console/screen.h"
+#include "console/window/window_support.h"
 #include "program_e2e.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/startup.h"
-#include "console/window/window_support.h"
 #include "x_server.h"
 
 namespace {
@@ -229,7 +228,7 @@ TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
     std::vector<std::string> handed;
     for (const step& s : steps)
       if (!s.pc.empty()) handed.push_back(s.pc);
-    reset_viewer();
+    reset_console();
     scenario sc(handed_over{handed});
     sc.at_read = [&](std::size_t i) {
       if (sc.reads[i].waited) models.push_back(console);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -23,35 +24,8 @@ std::string hex(uint8_t v) {
 
 }  // namespace
 
-std::string glyphs_of(std::string_view bytes) {
-  std::string s;
-  for (const char c : bytes) {
-    char utf8[3];
-    const int n = cp437_utf8(static_cast<uint8_t>(c), utf8);
-    s.append(utf8, static_cast<std::size_t>(n));
-  }
-  return s;
-}
-
-std::u32string decode_utf8(const std::string& s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    char32_t cp = n == 1   ? c
-                  : n == 2 ? (c & 0x1F)
-                  : n == 3 ? (c & 0x0F)
-                           : (c & 0x07);
-    for (int k = 1; k < n && i + k < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(n);
-  }
-  return out;
-}
-
 std::string glyph_row(screen_view screen, int column, int row, int length) {
-  return glyphs_of(screen.text_at(column, row, length));
+  return cp437_to_utf8(screen.text_at(column, row, length));
 }
 
 testing::AssertionResult shows(screen_view screen, const screen_area& want) {
@@ -59,7 +33,7 @@ testing::AssertionResult shows(screen_view screen, const screen_area& want) {
   bool same = true;
   for (std::size_t r = 0; r < want.glyphs.size(); ++r) {
     const int row = want.row + static_cast<int>(r);
-    const std::u32string glyphs = decode_utf8(want.glyphs[r]);
+    const std::u32string glyphs = utf8_to_u32(want.glyphs[r]);
     const int width = static_cast<int>(glyphs.size());
     bool glyphs_same = true;
     for (int i = 0; i < width; ++i)

@@ -37,10 +37,5 @@ inline testing::AssertionResult shows(const screen_area& want) {
   return shows(live_screen(), want);
 }
 
-// The code points of a glyph row, one a cell.
-std::u32string decode_utf8(const std::string& s);
-
 // The glyphs of a row as UTF-8, as a glyph row would write them.
 std::string glyph_row(screen_view screen, int column, int row, int length);
-// Code page 437 bytes as a glyph row writes them ("\xDB" is "█").
-std::string glyphs_of(std::string_view bytes);

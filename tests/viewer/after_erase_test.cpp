@@ -9,10 +9,10 @@
 #include "support/scenario.h"
 #include "support/screen_expect.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/command_loop.h"
 #include "viewer/menus.h"
 #include "viewer/startup.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -46,6 +46,7 @@ screen_area exit_line(int row, bool yes) {
 
 TEST(AfterErase, TheExitQuestionAnswersOnTheLineOfItsBox) {
   temp_dir dir;
+  reset_console();
   reset_viewer();
   set_text_mode(50);
   // As an art file with ESC[0J leaves it: the window is rows 1 to 25.
@@ -82,7 +83,7 @@ TEST(AfterErase, TheExitQuestionAnswersOnTheLineOfItsBox) {
 // the gallery, back to the menus and the exit question.
 TEST(AfterErase, TheGalleryAndTheMenusKeepTheirFiftyRowPlaces) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write("QORVIEW.CFG", "LINES=50\r\n");
   temp_dir::write("AF-ERASE.QOR", "ONE\r\nTWO\r\nTHREE\r\nFOUR\x1b[0J");
   scenario sc(

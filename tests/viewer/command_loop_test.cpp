@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ansi/ansi_state.h"
+#include "console/screen.h"
 #include "help_image.h"
 #include "support/cells.h"
 #include "support/scenario.h"
 #include "support/screen_expect.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/config.h"
 #include "viewer/menus.h"
 #include "viewer/startup.h"
@@ -63,7 +63,7 @@ const std::map<char, uint8_t> menu_keys = {
 // A fresh start of the viewer on keys typed ahead, the intro's key first;
 // the exit status (keys that run out end it with keys_exhausted_status).
 int run_viewer(const std::string& keys) {
-  reset_viewer();
+  reset_console();
   scenario sc(typed_ahead{keys});
   return sc.run(start_viewer);
 }
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunMenus, PutsTheInterpreterInItsInitialState) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   ansi_state.pending_seq = "\x1B[1;3";
   ansi_state.saved_row = 7;
   ansi_state.bold = true;
@@ -185,7 +185,7 @@ TEST(RunMenus, PutsTheInterpreterInItsInitialState) {
 
 TEST(ExitQuestion, StartsOnNoAndLeftOrRightSwitch) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   scenario sc(typed_ahead{"x" + esc + right + left});
   sc.run(start_viewer);
   // Reads: intro, Esc, then in the question: 0 and Right, 0 and Left, end.
@@ -214,7 +214,7 @@ TEST(ExitQuestion, StartsOnNoAndLeftOrRightSwitch) {
 
 TEST(ExitQuestion, AsksOnRow26At50Rows) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write("QORVIEW.CFG", "LINES=50\r\n");
   scenario sc(typed_ahead{"x" + esc + right});
   sc.run(start_viewer);
@@ -305,7 +305,7 @@ TEST(OptionsItems, TheFourMODAndGeneratorItemsDoNothing) {
 TEST(Help, ShowsTheNoteAndPutsTheScreenBack) {
   for (const char* config : {"LINES=25\r\n", "LINES=50\r\n"}) {
     temp_dir dir;
-    reset_viewer();
+    reset_console();
     temp_dir::write("QORVIEW.CFG", config);
     const std::string to_box = right + right + down + down + down;
     scenario sc(typed_ahead{"x" + to_box + f1 + "k"});
@@ -405,7 +405,7 @@ TEST(SaveOptionsItem, WritesTheRowCountAndLeavesTheScreen) {
 
   run_viewer("x" + right + right + down + enter + up + enter);
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\n");
-  reset_viewer();
+  reset_console();
   read_config();
   EXPECT_EQ(screen_rows(), 50);
 }

@@ -15,7 +15,6 @@
 #include "console/test_host/test_host.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/config.h"
 
 namespace {
@@ -28,7 +27,7 @@ const std::string temp_disk_name = "········.···";
 // caught; the exit status and the message.
 child_outcome save_50_rows() {
   return run_in_child([](std::string& message) {
-    reset_viewer();
+    reset_console();
     set_text_mode(50);
     test_host host;
     const int status = run_program(host, save_options);

@@ -15,7 +15,6 @@
 #include "console/test_host/test_host.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ class ReadConfig : public ::testing::TestWithParam<read_case> {};
 TEST_P(ReadConfig, SetsTheRowCount) {
   const read_case& c = GetParam();
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   if (c.file) temp_dir::write("QORVIEW.CFG", *c.file);
   set_text_mode(c.rows_at_start);
   read_config();
@@ -82,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadConfigFile, ADirectoryInItsPlaceMeans25Rows) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   fs::create_directory("QORVIEW.CFG");
   set_text_mode(50);
   read_config();
@@ -91,7 +90,7 @@ TEST(ReadConfigFile, ADirectoryInItsPlaceMeans25Rows) {
 
 TEST(ReadConfigFile, FoundWhateverTheCaseOfItsName) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write("qorview.cfg", "LINES=50\r\n");
   read_config();
   EXPECT_EQ(screen_rows(), 50);
@@ -109,7 +108,7 @@ class SaveOptions : public ::testing::TestWithParam<save_case> {};
 TEST_P(SaveOptions, WritesTheFile) {
   const save_case& c = GetParam();
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   if (c.before) temp_dir::write("QORVIEW.CFG", *c.before);
   set_text_mode(c.rows);
   test_host host;
@@ -149,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SaveOptionsFile, ReplacesTheFileUnderTheNameItHasOnDisk) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write("qorview.cfg", "LINES=25\r\n");
   set_text_mode(50);
   test_host host;
@@ -160,7 +159,7 @@ TEST(SaveOptionsFile, ReplacesTheFileUnderTheNameItHasOnDisk) {
 
 TEST(SaveOptionsFile, AFailedCreateLeavesTheOldFileWhole) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   const std::string before = "LINES=25\r\nTITLE=keep me\r\n";
   temp_dir::write("QORVIEW.CFG", before);
   // A directory at the temporary name cannot be removed or written over.
@@ -177,7 +176,7 @@ TEST(SaveOptionsFile, AFailedCreateLeavesTheOldFileWhole) {
 
 TEST(SaveOptionsFile, DoesNotFollowALinkPlantedAtTheTemporaryName) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write("victim", "precious\r\n");
   fs::create_symlink("victim", temp_disk_name);
   temp_dir::write("QORVIEW.CFG", "LINES=25\r\n");
@@ -192,7 +191,7 @@ TEST(SaveOptionsFile, DoesNotFollowALinkPlantedAtTheTemporaryName) {
 
 TEST(SaveOptionsFile, ALeftoverTemporaryFileIsReplacedNotAppended) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write(temp_disk_name, "LINES=25\r\nleft over from a crash\r\n");
   temp_dir::write("QORVIEW.CFG", "LINES=25\r\n");
   set_text_mode(50);
@@ -213,7 +212,7 @@ TEST(SaveOptionsFile, AnUnreadableFileIsTheFatalStopAndStaysAsItWas) {
   }
   const child_outcome out = run_in_child(
       [](std::string& message) {
-        reset_viewer();
+        reset_console();
         set_text_mode(50);
         test_host host;
         const int status = run_program(host, save_options);
@@ -230,7 +229,7 @@ TEST(SaveOptionsFile, AnUnreadableFileIsTheFatalStopAndStaysAsItWas) {
 
 TEST(SaveOptionsFile, ADirectoryInItsPlaceIsTheFatalStopOnOpen) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   fs::create_directory("QORVIEW.CFG");
   test_host host;
   EXPECT_EQ(run_program(host, save_options), io_access_denied);
@@ -240,7 +239,7 @@ TEST(SaveOptionsFile, ADirectoryInItsPlaceIsTheFatalStopOnOpen) {
 
 TEST(SaveOptionsFile, ASavedSettingIsWhatTheNextStartReads) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write("QORVIEW.CFG", "; rows\r\nLINES=25\r\n");
   set_text_mode(50);
   test_host host;

@@ -11,8 +11,8 @@
 #include "support/scenario.h"
 #include "support/screen_expect.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/gallery.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -58,6 +58,7 @@ testing::AssertionResult same_screen(const screen_copy& a,
 struct DescriptionField : testing::Test {
   temp_dir dir;
   void SetUp() override {
+    reset_console();
     reset_viewer();
     menu_screen();
   }

@@ -8,8 +8,8 @@
 #include "support/scenario.h"
 #include "support/screen_expect.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/documents.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ std::string numbered_lines(int n) {
 // the final key, and the screen from before is back.
 TEST(DocumentEscape, AtTheFirstPageStopLeavesALongDocument) {
   temp_dir dir;
+  reset_console();
   reset_viewer();
   fill_with_pattern();
   const screen_copy before = screen_copy::now();

@@ -15,7 +15,6 @@
 #include "support/scenario.h"
 #include "support/screen_expect.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/startup.h"
 
 namespace {
@@ -344,7 +343,6 @@ TEST_F(documents, EachDocumentCanBeViewedAgainAndAgain) {
 namespace {
 
 TEST_F(documents, FromTheInformationMenuAndBackToIt) {
-  reset_viewer();
   temp_dir::write("QOR-1193.MEM", numbered_lines(3));
   // Intro, open Information, Down to "View Member list", Enter; a key ends
   // the document; Esc closes the box, Esc asks to exit, y ends.

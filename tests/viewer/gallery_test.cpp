@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/files.h"
 #include "console/screen.h"
+#include "pack_rules/artists.h"
+#include "pack_rules/descriptions.h"
 #include "support/cells.h"
 #include "support/scenario.h"
 #include "support/screen_expect.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/startup.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -40,7 +43,10 @@ struct gallery : ::testing::Test {
   int rows = 25;
   screen_copy before{};
 
-  void SetUp() override { reset_viewer(); }
+  void SetUp() override {
+    reset_console();
+    reset_viewer();
+  }
   // The menu screen as the gallery finds it: a frame we do not touch (a
   // pattern here) around a blank work area, rows 5 to R-4.
   void start(int r) {
@@ -219,6 +225,7 @@ const std::vector<std::string> picker_panel_attrs = {
 
 TEST_F(gallery, PickerPanelAndNames) {
   for (int r : {25, 50}) {
+    reset_console();
     reset_viewer();
     start(r);
     scenario sc(handed_over{{esc}});
@@ -293,6 +300,7 @@ TEST_F(gallery, UpAndDownWrapAround) {
 
 TEST_F(gallery, SlidesMoveThePanelInTheCells) {
   for (int r : {25, 50}) {
+    reset_console();
     reset_viewer();
     start(r);
     // Distinct cells in the work area, so that every copied cell shows.
@@ -390,6 +398,7 @@ TEST_F(gallery, EveryArtistStartsOnItsFirstFile) {
 
 TEST_F(gallery, NoAnsiFound) {
   for (int r : {25, 50}) {
+    reset_console();
     reset_viewer();
     start(r);
     art("DW-MOON.QOR", "");
@@ -504,7 +513,7 @@ screen_area panel_picture(int rows, int top, int bottom) {
   const int plain = edge > 7 ? edge - 7 : 0;  // blocks before the ramp
   screen_area a{.column = 41, .row = top, .keys = panel_keys};
   auto add = [&](const std::string& cp437, const std::string& attrs) {
-    a.glyphs.push_back(glyphs_of(cp437));
+    a.glyphs.push_back(cp437_to_utf8(cp437));
     a.attrs.push_back(attrs);
   };
   const std::string blank(40, ' ');
@@ -705,7 +714,6 @@ TEST_F(gallery, ALongListStaysInTheWorkAreaAndScrolls) {
 namespace {
 
 TEST_F(gallery, FromTheMenuBarAndBack) {
-  reset_viewer();
   art("AF-X.QOR", hidden + "Ex" + back);
   // Intro, Right to "ANSi Viewer", Enter: the picker. Enter on Amber Fox,
   // Enter on the file, a key after it, Esc back to the picker, Right out

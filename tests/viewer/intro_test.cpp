@@ -5,14 +5,16 @@
 #include <cstring>
 #include <string>
 
+#include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "intro_image.h"
 #include "support/cells.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
+#include "viewer/gallery.h"
 #include "viewer/menus.h"
 #include "viewer/startup.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST(Intro, ImageHoldsTheGroupAndThePack) {
 
 TEST(Intro, FillsRows1To25At25Rows) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   scenario sc(typed_ahead{"x"});
   ASSERT_EQ(sc.run(start_viewer), test_host::keys_exhausted_status);
   ASSERT_EQ(sc.reads.size(), 2u);
@@ -69,7 +71,7 @@ TEST(Intro, FillsRows1To25At25Rows) {
 
 TEST(Intro, FillsRows13To37At50RowsAndTheRestStaysBlack) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write("QORVIEW.CFG", "LINES=50\r\n");
   scenario sc(typed_ahead{"x"});
   sc.run(start_viewer);
@@ -82,7 +84,7 @@ TEST(Intro, FillsRows13To37At50RowsAndTheRestStaysBlack) {
 
 TEST(Intro, FadesInStepsOf30ThenOutInStepsOf20) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   scenario sc(typed_ahead{"x"});
   sc.run(start_viewer);
   const test_host& h = sc.host();
@@ -101,7 +103,7 @@ TEST(Intro, FadesInStepsOf30ThenOutInStepsOf20) {
 
 TEST(Intro, TheFadesScaleThePaletteFoundAtStart) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   write_palette_entry(7, 40, 20, 63);
   scenario sc(typed_ahead{"x"});
   sc.run(start_viewer);
@@ -114,11 +116,11 @@ TEST(Intro, TheFadesScaleThePaletteFoundAtStart) {
 
 TEST(Intro, AnExtendedKeyEndsItAndItsScanCodeIsIgnored) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   scenario plain(typed_ahead{"x"});
   plain.run(start_viewer);
   const screen_copy after_plain = plain.reads.at(1).screen;
-  reset_viewer();
+  reset_console();
   scenario arrow(typed_ahead{keys::right});
   arrow.run(start_viewer);
   ASSERT_EQ(arrow.reads.size(), 3u);  // intro, the scan code, the next key
@@ -128,9 +130,32 @@ TEST(Intro, AnExtendedKeyEndsItAndItsScanCodeIsIgnored) {
   EXPECT_EQ(menu_bar[2].state, idle);
 }
 
+// Each start puts the viewer's record back itself: what an earlier run left
+// (another artist, another menu) is gone.
+TEST(Intro, EveryStartBeginsFromTheStartValues) {
+  temp_dir dir;
+  const std::string to_picker = "x" + keys::right + keys::enter;
+  reset_console();
+  reset_viewer();
+  scenario first(typed_ahead{to_picker});
+  first.run(start_viewer);
+  reset_console();
+  scenario moved(typed_ahead{to_picker + keys::down + keys::down + keys::esc +
+                             keys::right});
+  moved.run(start_viewer);
+  ASSERT_EQ(selected_artist, 3);
+  ASSERT_EQ(cur_menu, options_menu);
+  reset_console();
+  scenario again(typed_ahead{to_picker});
+  again.run(start_viewer);
+  EXPECT_EQ(again.reads.back().screen, first.reads.back().screen);
+  EXPECT_EQ(selected_artist, 1);
+  EXPECT_EQ(cur_menu, viewer_menu);
+}
+
 TEST(Intro, TheMenuScreenFollowsWithInformationSelected) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   scenario sc(typed_ahead{"x"});
   sc.run(start_viewer);
   EXPECT_EQ(text_at(4, 2, 11), "Information");
@@ -149,7 +174,7 @@ class ExitViewer : public ::testing::TestWithParam<exit_case> {};
 
 TEST_P(ExitViewer, ClearsInBrightWhiteWithTheNormalCursorAndKeepsTheRows) {
   temp_dir dir;
-  reset_viewer();
+  reset_console();
   temp_dir::write("QORVIEW.CFG", GetParam().config);
   scenario sc(typed_ahead{"x" + keys::esc + "y"});
   EXPECT_EQ(sc.run(start_viewer), 0);

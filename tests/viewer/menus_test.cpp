@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "support/cells.h"
 #include "support/screen_expect.h"
-#include "support/viewer_reset.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ const std::vector<std::string> status_band_attrs = {
 class MenuScreen : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    reset_console();
     reset_viewer();
     set_text_mode(GetParam());
     r = window_bottom();
@@ -260,6 +262,7 @@ TEST_P(MenuScreen, ClearAreaFillsBrightWhiteSpacesAndKeepsTheAttribute) {
 INSTANTIATE_TEST_SUITE_P(Rows, MenuScreen, ::testing::Values(25, 50));
 
 TEST(MenuFrame, HiddenRowsAt25RowsAreUntouched) {
+  reset_console();
   reset_viewer();
   init_menu_bar();
   draw_frame();
@@ -267,6 +270,7 @@ TEST(MenuFrame, HiddenRowsAt25RowsAreUntouched) {
 }
 
 TEST(MenuModel, InitialStateAndTables) {
+  reset_console();
   reset_viewer();
   EXPECT_EQ(cur_menu, 1);
   EXPECT_EQ(cur_item, 4);

@@ -10,8 +10,8 @@
 #include "support/scenario.h"
 #include "support/screen_expect.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/gallery.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -44,6 +44,7 @@ class UnopenableArt : public testing::TestWithParam<int> {};
 TEST_P(UnopenableArt, IsReportedNotFoundAndTheListComesBack) {
   const int rows = GetParam();
   temp_dir dir;
+  reset_console();
   reset_viewer();
   fs::create_directory("af-dir.qor");
   fs::create_symlink("nowhere", "AF-LINK.QOR");

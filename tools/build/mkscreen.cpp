@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -28,29 +29,6 @@ namespace {
                        const std::string& what) {
   std::cerr << file << ":" << line << ": " << what << "\n";
   std::exit(1);
-}
-
-std::vector<char32_t> decode_utf8(const std::string& s, const std::string& file,
-                                  int line) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80         ? 1
-            : (c >> 5) == 6  ? 2
-            : (c >> 4) == 14 ? 3
-            : (c >> 3) == 30 ? 4
-                             : 0;
-    if (n == 0 || i + n > s.size()) fail(file, line, "bad UTF-8");
-    char32_t cp = n == 1   ? c
-                  : n == 2 ? (c & 0x1F)
-                  : n == 3 ? (c & 0x0F)
-                           : (c & 0x07);
-    for (int k = 1; k < n; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
 }
 
 }  // namespace
@@ -122,7 +100,8 @@ int main(int argc, char** argv) {
 
   std::vector<unsigned char> cells;
   for (int r = 0; r < rows; ++r) {
-    auto g = decode_utf8(glyph_lines[r], in, r + 1);
+    const std::u32string g = utf8_to_u32(glyph_lines[r]);
+    if (g.find(U'\uFFFD') != std::u32string::npos) fail(in, r + 1, "bad UTF-8");
     const std::string& a = attr_lines[r];
     if (g.size() > 80) fail(in, r + 1, "glyph row longer than 80");
     if (a.size() > 80) fail(in, r + 1, "attrs row longer than 80");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/host.h"
+#include "console/pictures/colours.h"
 #include "console/screen.h"
 #include "console/test_host/test_host.h"
 #include "formgen/formgen.h"
@@ -53,9 +54,6 @@ std::string script_keys(const char* s) {
   return keys;
 }
 
-// The ANSI colour digit of each console colour 0-7.
-constexpr int ansi_digit[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // Every cell as a character in its colours. Bytes the interpreter acts on
 // (7 to 13, ESC) cannot be drawn back: the tool refuses a screen with them.
 bool write_screen(std::FILE* out) {
@@ -71,8 +69,8 @@ bool write_screen(std::FILE* out) {
       }
       if (attr != last_attr) {
         std::fprintf(out, "\x1b[0;%s%s3%d;4%dm", attr & 8 ? "1;" : "",
-                     attr & 0x80 ? "5;" : "", ansi_digit[attr & 7],
-                     ansi_digit[(attr >> 4) & 7]);
+                     attr & 0x80 ? "5;" : "", ansi_colour_number[attr & 7],
+                     ansi_colour_number[(attr >> 4) & 7]);
         last_attr = attr;
       }
       std::fputc(ch, out);

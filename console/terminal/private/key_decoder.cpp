@@ -142,18 +142,23 @@ bool key_decoder::flush_held() {
 // well-formed UTF-8 characters; anything else is dropped. Returns false when
 // the decoder has no room: the byte is not taken.
 bool key_decoder::screen_byte(uint8_t b) {
-  if (utf8_need_ > 0) {
-    if (b >= 0x80 && b <= 0xBF) {
-      utf8_[utf8_len_++] = b;
-      if (utf8_len_ < utf8_need_) return true;
+  if (utf8_len_ > 0) {
+    utf8_[utf8_len_++] = b;
+    const utf8_char c =
+        utf8_decode({reinterpret_cast<const char*>(utf8_), utf8_len_});
+    if (c.cut) return true;
+    if (c.size > 0) {
       if (!pass(utf8_, utf8_len_)) {
         --utf8_len_;
         return false;
       }
-      utf8_need_ = utf8_len_ = 0;
+      utf8_len_ = 0;
       return true;
     }
-    utf8_need_ = utf8_len_ = 0;  // cut short: dropped
+    // No character: what was gathered is dropped, and a byte that cannot
+    // go on one starts afresh.
+    utf8_len_ = 0;
+    if (b >= 0x80 && b <= 0xBF) return true;
   }
   if (held_len_ > 0) {
     if (held_len_ == 1) {
@@ -202,14 +207,11 @@ bool key_decoder::screen_byte(uint8_t b) {
     return true;
   }
   if (b < 0x80) return pass(&b, 1);
-  const int need = b >= 0xC2 && b <= 0xDF   ? 2
-                   : b >= 0xE0 && b <= 0xEF ? 3
-                   : b >= 0xF0 && b <= 0xF4 ? 4
-                                            : 0;
-  if (need) {
+  // A byte that can begin a character is gathered; any other is dropped.
+  const char lead = static_cast<char>(b);
+  if (utf8_decode({&lead, 1}).cut) {
     utf8_[0] = b;
     utf8_len_ = 1;
-    utf8_need_ = need;
   }
   return true;
 }
@@ -228,7 +230,7 @@ bool key_decoder::decode() {
       take(&key);
       continue;
     }
-    return r == TERMKEY_RES_AGAIN || held_len_ > 0 || utf8_need_ > 0;
+    return r == TERMKEY_RES_AGAIN || held_len_ > 0 || utf8_len_ > 0;
   }
 }
 
@@ -238,7 +240,7 @@ void key_decoder::decode_pending() {
   // sequence is dropped, since libtermkey would read on into whatever is
   // typed next as part of it.
   if (held_len_ > 1) held_bad_ = true;
-  utf8_need_ = utf8_len_ = 0;  // half a character: dropped
+  utf8_len_ = 0;  // half a character: dropped
   while (held_len_ > 0 && !flush_held())
     while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
   while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);

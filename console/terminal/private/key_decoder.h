@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "console/pc_keyboard.h"
+#include "console/utf8.h"
 
 struct TermKey;
 
@@ -32,6 +33,8 @@ class key_decoder {
   void decode_pending();
   int wait_ms() const;
 
+  // Where the keys go.
+  pc_key_queue& queue() { return queue_; }
   bool has_key() const { return queue_.has_key(); }
   uint8_t pop_key() { return queue_.pop_key(); }
   // Queue space left, in PC bytes; a terminal key yields at most two.
@@ -52,8 +55,7 @@ class key_decoder {
   bool held_bad_ = false;
   int held_digits_ = 0;
   // A UTF-8 character being gathered.
-  uint8_t utf8_[4];
+  uint8_t utf8_[utf8_max_bytes];
   std::size_t utf8_len_ = 0;
-  std::size_t utf8_need_ = 0;
   pc_key_queue queue_;
 };

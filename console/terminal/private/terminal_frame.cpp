@@ -229,7 +229,7 @@ std::size_t frame_renderer::render(const console_state& model, char* out) {
 
   uint32_t fg[16], bg[8];
   for (int c = 0; c < 16; ++c)
-    fg[c] = resolve_colour(depth_, model.palette[text_colour_register[c]]);
+    fg[c] = resolve_text_colour(depth_, model.palette, c);
   for (int c = 0; c < 8; ++c) bg[c] = fg[c];
 
   for (int y = 0; y < shown_rows; ++y) {

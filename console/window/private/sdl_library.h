@@ -37,9 +37,7 @@
   X(UpdateWindowSurface) \
   X(UpdateWindowSurfaceRects) \
   X(WaitEventTimeout) \
-  X(WasInit) \
-  X(free) \
-  X(iconv_string)
+  X(WasInit)
 // clang-format on
 
 struct sdl_functions {

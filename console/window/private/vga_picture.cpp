@@ -5,11 +5,6 @@
 
 namespace {
 
-uint32_t pixel_of(const uint8_t (&rgb6)[3]) {
-  const rgb8 c = register_rgb8(rgb6);
-  return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
-}
-
 bool has_ink(glyph_face face, uint8_t c) {
   for (int y = 0; y < size_of(face).height; ++y)
     if (glyph_bits(face, c, y) != 0) return true;
@@ -28,7 +23,7 @@ dirty_rows vga_picture::update(const console_state& model, blink_phase phase) {
   }
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i)
-    colours[i] = pixel_of(model.palette[text_colour_register[i]]);
+    colours[i] = resolve_text_colour(colour_depth::truecolor, model.palette, i);
 
   // The cursor's scan lines are given for the 8 lines of the PC's smallest
   // cell; a taller cell scales them. First after last hides it.

@@ -1,7 +1,8 @@
 #include "console/window/private/window_keys.h"
 
-#include <cstring>
+#include <string_view>
 
+#include "console/utf8.h"
 #include "console/window/private/sdl_library.h"
 
 namespace {
@@ -98,12 +99,9 @@ void window_keyboard::text(const char* utf8) {
     taken_ = false;
     return;
   }
-  // Code points in this machine's byte order, ended by a 0.
-  constexpr const char* utf32 =
-      SDL_BYTEORDER == SDL_LIL_ENDIAN ? "UTF-32LE" : "UTF-32BE";
-  char* decoded = sdl.iconv_string(utf32, "UTF-8", utf8, std::strlen(utf8) + 1);
-  if (!decoded) return;
-  for (const auto* c = reinterpret_cast<const Uint32*>(decoded); *c; ++c)
-    queue_.take(press_character(static_cast<char32_t>(*c), 0));
-  sdl.free(decoded);
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const utf8_char c = utf8_decode(rest);
+    if (c.size > 0) queue_.take(press_character(c.code, 0));
+    rest.remove_prefix(c.size ? c.size : 1);
+  }
 }

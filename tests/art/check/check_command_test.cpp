@@ -71,9 +71,10 @@ TEST(CheckCommand, WhatIsNoCheck) {
     std::string message;
   };
   const std::vector<usage_case> cases = {
-      {{"check", "--bogus"}, "qorart: unknown option --bogus\n"},
-      {{"check", "-o", "x"}, "qorart: unknown option -o\n"},
-      {{"check", "a", "b"}, "qorart: one DIR only\n"},
+      {{"check", "--bogus"}, "qorart check: unknown option --bogus\n"},
+      {{"check", "-o", "x"}, "qorart check: unknown option -o\n"},
+      {{"check", "--json=yes"}, "qorart check: --json takes no value\n"},
+      {{"check", "a", "b"}, "qorart check: one DIR only\n"},
   };
   for (const usage_case& c : cases) {
     SCOPED_TRACE(c.args[1]);
@@ -82,11 +83,12 @@ TEST(CheckCommand, WhatIsNoCheck) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.message + "usage: qorart check [--json] [DIR]\n");
   }
-  result r = qorart({"check", "--help"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "usage: qorart check [--json] [DIR]\n");
-
-  r = qorart({"check", "absent"});
+  for (const char* help : {"-h", "--help"}) {
+    const result h = qorart({"check", help});
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.out, "usage: qorart check [--json] [DIR]\n");
+  }
+  const result r = qorart({"check", "absent"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "qorart: absent: No such file or directory\n");

@@ -198,6 +198,23 @@ TEST(KeyDecoder, Utf8SplitOverReadsIsOneCharacter) {
   EXPECT_EQ(d.pop_key(), 0xA4);
 }
 
+// Only whole, shortest-form characters go on; what is no character is
+// dropped, and a byte that cut one short still counts.
+TEST(KeyDecoder, BrokenUtf8IsDroppedAndWhatFollowsIsKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xC3\xB1z", "a\xA4z"},
+      {"\xE0\x80\x80x", "x"},        // overlong
+      {"\xED\xA0\x80x", "x"},        // a surrogate half
+      {"\xF4\x90\x80\x80x", "x"},    // past U+10FFFF
+      {"\xC3x", "x"},                // cut short by a plain byte
+      {"\xE2\x96\xC3\xB1", "\xA4"},  // cut short by the next character
+      {"\x80\xBF\xFFy", "y"},        // bytes that begin nothing
+      {"\xE2\x96\x88", "\xDB"},
+  };
+  for (const auto& [typed, keys] : cases) EXPECT_EQ(decode(typed), keys);
+  EXPECT_EQ(decode("\xC3", true), "") << "half a character at the wait";
+}
+
 TEST(KeyDecoder, TwoEscapesAfterTheWaitAreTwoKeys) {
   EXPECT_EQ(decode("\x1b\x1b", true), "\x1b\x1b");
   EXPECT_EQ(decode("\x1b", true), "\x1b");

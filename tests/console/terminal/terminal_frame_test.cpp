@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::size_t count(const std::string& s, const std::string& what) {
 
 std::string glyph(uint8_t c) {
   char b[3];
-  return std::string(b, static_cast<std::size_t>(cp437_utf8(c, b)));
+  return std::string(b, cp437_utf8(c, b));
 }
 
 TEST(TerminalFrame, UnchangedModelSendsNothing) {
@@ -134,17 +135,12 @@ std::string text_of(const std::string& s) {
     }
     EXPECT_GE(b, 0x20) << "raw control byte at " << i;
     EXPECT_NE(b, 0x7F) << "raw DEL at " << i;
-    int n = b < 0x80 ? 1 : b >= 0xE0 ? 3 : 2;
-    EXPECT_TRUE(b < 0x80 || b >= 0xC2) << "bad UTF-8 lead at " << i;
-    char32_t cp = n == 1 ? b : n == 2 ? b & 0x1F : b & 0x0F;
-    for (int k = 1; k < n; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      EXPECT_EQ(c & 0xC0, 0x80) << "bad UTF-8 at " << i;
-      cp = cp << 6 | (c & 0x3F);
-    }
-    EXPECT_FALSE(cp >= 0x80 && cp < 0xA0) << "C1 control at " << i;
-    text.append(s, i, static_cast<std::size_t>(n));
-    i += static_cast<std::size_t>(n);
+    const utf8_char c = utf8_decode(std::string_view(s).substr(i));
+    EXPECT_NE(c.size, 0u) << "bad UTF-8 at " << i;
+    EXPECT_FALSE(c.code >= 0x80 && c.code < 0xA0) << "C1 control at " << i;
+    const std::size_t n = c.size ? c.size : 1;
+    text.append(s, i, n);
+    i += n;
   }
   return text;
 }
@@ -335,11 +331,11 @@ TEST(TerminalFrame, ResizeRedrawsEverything) {
 // change of the colours that differ from the run before.
 std::size_t least_bytes(const console_state& m) {
   auto colour = [&m](bool background, int c) {
-    const uint8_t* rgb = m.palette[text_colour_register[c]];
+    const rgb8 rgb = text_colour_rgb8(m.palette, c);
     char b[32];
     return static_cast<std::size_t>(
         std::snprintf(b, sizeof b, "%s;2;%d;%d;%d", background ? "48" : "38",
-                      rgb[0] * 255 / 63, rgb[1] * 255 / 63, rgb[2] * 255 / 63));
+                      rgb.red, rgb.green, rgb.blue));
   };
   std::size_t n = 0;
   int fg = -1, bg = -1;

@@ -134,54 +134,7 @@ TEST_F(WindowEnd, NoVideoIsNoWindowAndTheProgramDoesNotRun) {
   EXPECT_STRNE(window_error(), "");
 }
 
-// take_host_option on one command line.
-struct option_case {
-  const char* name;
-  std::vector<const char*> args;
-  int took;
-  host_choice::where host;
-  int scale;
-};
-
-void PrintTo(const option_case& c, std::ostream* os) { *os << c.name; }
-
-class HostOptions : public testing::TestWithParam<option_case> {};
-
-TEST_P(HostOptions, TakeWhatIsTheirs) {
-  const option_case& c = GetParam();
-  std::vector<char*> argv = {const_cast<char*>("prog")};
-  for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-  host_choice choice;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(
-      take_host_option(static_cast<int>(argv.size()), argv.data(), 1, choice),
-      c.took);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(!err.empty(), c.took < 0) << err;
-  if (c.took >= 0) {
-    EXPECT_EQ(choice.host, c.host);
-    EXPECT_EQ(choice.scale, c.scale);
-  }
-}
-
 using where = host_choice::where;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostOptions,
-    testing::Values(
-        option_case{"window", {"--window"}, 1, where::window, 0},
-        option_case{"terminal", {"--terminal"}, 1, where::terminal, 0},
-        option_case{"scale", {"--scale", "3"}, 2, where::automatic, 3},
-        option_case{"scale_joined", {"--scale=2"}, 1, where::automatic, 2},
-        option_case{
-            "scale_largest", {"--scale", "16"}, 2, where::automatic, 16},
-        option_case{"scale_zero", {"--scale", "0"}, -1, where::automatic, 0},
-        option_case{"scale_too_big", {"--scale=17"}, -1, where::automatic, 0},
-        option_case{
-            "scale_not_a_number", {"--scale", "2x"}, -1, where::automatic, 0},
-        option_case{"scale_missing", {"--scale"}, -1, where::automatic, 0},
-        option_case{"other_option", {"-b", "2400"}, 0, where::automatic, 0},
-        option_case{"directory", {"pack"}, 0, where::automatic, 0}),
-    [](const testing::TestParamInfo<option_case>& p) { return p.param.name; });
 
 // Runs run_on_host with stdin from /dev/null and the environment given;
 // returns the status and what went to stderr.

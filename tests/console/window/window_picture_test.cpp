@@ -11,7 +11,6 @@
 #include "console/screen.h"
 #include "console/window/window_host.h"
 #include "support/temp_dir.h"
-#include "support/viewer_reset.h"
 #include "viewer/startup.h"
 #include "window_support.h"
 
@@ -34,7 +33,6 @@ class WindowPictures : public testing::Test {
  protected:
   void SetUp() override {
     use_test_drivers((dir_.path() / "audio.raw").string());
-    reset_viewer();
   }
   temp_dir dir_;
 };

@@ -21,9 +21,8 @@ std::vector<uint32_t> expected_picture(const console_state& model,
       model.rows == 50 ? glyph_face::vga9x8 : glyph_face::vga9;
   const int h = size_of(face).height;
   auto colour = [&](int text_colour) {
-    const rgb8 c =
-        register_rgb8(model.palette[text_colour_register[text_colour]]);
-    return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
+    return resolve_text_colour(colour_depth::truecolor, model.palette,
+                               text_colour);
   };
   const int first = model.cursor_shape >> 4, last = model.cursor_shape & 15;
   std::vector<uint32_t> out(vga_width * vga_height);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/delay_timing.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
