@@ -26,11 +26,18 @@ struct rgb8 {
   friend constexpr bool operator==(const rgb8&, const rgb8&) = default;
 };
 
-// A register's 6-bit components scaled to 8 bits (63 becomes 255).
+// A 6-bit component as 8 bits: its top two bits repeated below the six,
+// so that 63 is 255, 42 is 170 and 21 is 85, and every other level is the
+// one the art tools give it.
+constexpr uint8_t component_rgb8(uint8_t v6) {
+  const int v = v6 & 63;
+  return static_cast<uint8_t>(v << 2 | v >> 4);
+}
+
+// A register's 6-bit components as 8-bit RGB.
 constexpr rgb8 register_rgb8(const uint8_t (&rgb6)[3]) {
-  return {static_cast<uint8_t>(rgb6[0] * 255 / 63),
-          static_cast<uint8_t>(rgb6[1] * 255 / 63),
-          static_cast<uint8_t>(rgb6[2] * 255 / 63)};
+  return {component_rgb8(rgb6[0]), component_rgb8(rgb6[1]),
+          component_rgb8(rgb6[2])};
 }
 
 // Nearest of the 240 fixed colours of a 256-colour terminal (the colour cube

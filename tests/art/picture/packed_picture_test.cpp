@@ -127,7 +127,7 @@ TEST(PackedPicture, AsASinkRowsAreAddedBelow) {
 }
 
 // Each glyph's rows from the face, or from the file's own font: 8 pixels,
-// 9 with the ninth column joining line drawing, 512 glyphs or 256 twice.
+// 9 with the ninth column joining line drawing, 512 glyphs or 256.
 TEST(PictureGlyphs, FromTheFaceOrTheFilesOwnFont) {
   picture_font face;
   face.face = glyph_face::ega8;
@@ -160,8 +160,9 @@ TEST(PictureGlyphs, FromTheFaceOrTheFilesOwnFont) {
 
   own.count = 256;
   own.own.resize(256 * 3);
-  const picture_glyphs twice(own);
-  EXPECT_EQ(twice.bits(256 + 4, 2), twice.bits(4, 2));
+  const picture_glyphs half(own);
+  EXPECT_EQ(half.bits(4, 2), 4);
+  EXPECT_EQ(half.bits(256 + 4, 2), 0);
   // A font that is not what it says leaves the face.
   own.own.resize(100);
   EXPECT_FALSE(has_own_glyphs(own));

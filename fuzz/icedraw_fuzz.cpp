@@ -1,0 +1,8 @@
+// Any bytes as an iCEDraw file, with any hints: a picture that keeps the
+// readers' rules, or a reason.
+#include "art/formats/icedraw.h"
+#include "formats_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  return formats_fuzz::run(data, size, read_icedraw);
+}
