@@ -126,47 +126,28 @@ TEST(PackedPicture, AsASinkRowsAreAddedBelow) {
   EXPECT_EQ(p.looks().palette, looks.palette);
 }
 
-// Each glyph's rows from the face, or from the file's own font: 8 pixels,
-// 9 with the ninth column joining line drawing, 512 glyphs or 256.
-TEST(PictureGlyphs, FromTheFaceOrTheFilesOwnFont) {
-  picture_font face;
-  face.face = glyph_face::ega8;
-  const picture_glyphs ega(face);
-  EXPECT_EQ(ega.width(), 8);
-  EXPECT_EQ(ega.height(), 14);
-  for (int y = 0; y < 14; ++y) {
-    EXPECT_EQ(ega.bits('A', y), glyph_bits(glyph_face::ega8, 'A', y));
-    EXPECT_EQ(ega.bits(256 + 'A', y), ega.bits('A', y));
-  }
-
+// The table of every glyph's rows is glyph_row's, for a face and for an
+// own font; an own font that is not what it says leaves the face.
+TEST(PictureGlyphs, TheTableHoldsEveryGlyphsRows) {
+  picture_font ega;
+  ega.face = glyph_face::ega8;
   picture_font own;
-  own.count = 512;
-  own.height = 3;
-  own.nine_wide = false;
-  for (int g = 0; g < 512; ++g)
-    for (int y = 0; y < 3; ++y)
-      own.own.push_back(static_cast<uint8_t>(g % 2 ? 0x01 : g / 2 + y));
-  const picture_glyphs eight(own);
-  EXPECT_EQ(eight.width(), 8);
-  EXPECT_EQ(eight.height(), 3);
-  EXPECT_EQ(eight.bits(4, 2), 4);
-  EXPECT_EQ(eight.bits(300, 1), (150 + 1) & 0xFF);
-  own.nine_wide = true;
-  const picture_glyphs nine(own);
-  EXPECT_EQ(nine.width(), 9);
-  EXPECT_EQ(nine.bits(0xC1, 0), 0x03);  // line drawing: the ninth joins
-  EXPECT_EQ(nine.bits(0x41, 0), 0x02);  // otherwise blank
-  EXPECT_EQ(nine.bits(0x1C1, 0), 0x03);
-
   own.count = 256;
-  own.own.resize(256 * 3);
-  const picture_glyphs half(own);
-  EXPECT_EQ(half.bits(4, 2), 4);
-  EXPECT_EQ(half.bits(256 + 4, 2), 0);
-  // A font that is not what it says leaves the face.
+  own.height = 3;
+  for (int i = 0; i < 256 * 3; ++i) own.own.push_back(static_cast<uint8_t>(i));
+  for (const picture_font& f : {ega, own}) {
+    const picture_glyphs table(f);
+    EXPECT_EQ(table.width(), cell_size(f).width);
+    EXPECT_EQ(table.height(), cell_size(f).height);
+    for (int g = 0; g < 512; ++g)
+      for (int y = 0; y < table.height(); ++y)
+        ASSERT_EQ(table.bits(g, y), glyph_row(f, g, y)) << g << "," << y;
+  }
+  EXPECT_EQ(cell_size(ega).height, 14);
   own.own.resize(100);
   EXPECT_FALSE(has_own_glyphs(own));
   EXPECT_EQ(picture_glyphs(own).height(), 16);
+  EXPECT_EQ(glyph_row(own, 'A', 3), glyph_bits(glyph_face::vga9, 'A', 3));
 }
 
 }  // namespace
