@@ -15,6 +15,9 @@ int make_pages(const art_options& o, host_runner) {
 }  // namespace
 
 const art_command html_command = {
-    "html", "html [-r 25|50] [--final] [--ice] [-o OUT] FILE...",
-    option_rows | option_final | option_ice | option_output, operands::files,
-    make_pages};
+    "html",
+    "html [--gallery | --scene] [-t FORMAT] [-w N] [--no-sauce] "
+    "[-f vga9|vga8|ega|cga] [-r 25|50] [--final] [--ice] [-o OUT] FILE...",
+    option_reading | option_face | option_rows | option_final | option_ice |
+        option_output,
+    operands::files, make_pages};

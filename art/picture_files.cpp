@@ -26,14 +26,6 @@ std::string base_name(const std::string& path) {
 
 }  // namespace
 
-reading_choices choices_of(const art_options& o) {
-  reading_choices c;
-  c.face = o.face;
-  c.ice = o.drawing.ice;
-  c.gallery = o.drawing;
-  return c;
-}
-
 int make_picture_files(const art_options& o, const art_command& command,
                        const char* extension, picture_writer write) {
   const bool several = o.files.size() > 1;
@@ -47,7 +39,6 @@ int make_picture_files(const art_options& o, const art_command& command,
   }
   int status = 0;
   std::vector<std::string> written;
-  const reading_choices choices = choices_of(o);
   for (const std::string& file : o.files) {
     const std::string name = base_name(file) + extension;
     const std::string target = o.output.empty() ? name
@@ -74,7 +65,7 @@ int make_picture_files(const art_options& o, const art_command& command,
       status = 1;
       continue;
     }
-    const reading_plan plan = plan_for(file, art, choices);
+    const reading_plan plan = plan_for(file, art, o.reading);
     if (!plan.font_missing.empty())
       report(file, "SAUCE asks for the font \"" + plan.font_missing +
                        "\", not one qorart has: drawn in IBM VGA");

@@ -12,9 +12,6 @@
 using picture_writer = bool (*)(std::FILE* out, const picture_source& picture,
                                 const art_options& o, const std::string& file);
 
-// What the command line says about reading the files.
-reading_choices choices_of(const art_options& o);
-
 // Reads each FILE of o and writes its picture with write: to FILE's base
 // name with extension in the current directory, to -o OUT (with several
 // files a directory), or to standard output for "-o -". Never over an

@@ -61,12 +61,11 @@ std::string stream_refusal(const reading_plan& plan) {
 namespace {
 
 int show_on_host(const art_options& o, host_runner on_host) {
-  request = {o.drawing.rows, o.baud, {}};
+  request = {o.reading.gallery.rows, o.baud, {}};
   failures.clear();
   int status = 0;
   // What cannot be opened or streamed is said before the screen is taken
   // over.
-  const reading_choices choices = choices_of(o);
   for (const std::string& file : o.files) {
     std::string reason;
     static art_input in;
@@ -75,7 +74,7 @@ int show_on_host(const art_options& o, host_runner on_host) {
       status = 1;
       continue;
     }
-    reason = stream_refusal(plan_for(file, in, choices));
+    reason = stream_refusal(plan_for(file, in, o.reading));
     close_art_input(in);
     if (reason.empty()) {
       request.files.push_back(file);

@@ -18,7 +18,6 @@ int write_text(const art_options& o, host_runner) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   int status = 0;
-  const reading_choices choices = choices_of(o);
   for (const std::string& file : o.files) {
     std::string reason;
     if (!open_art_input(file, art, reason)) {
@@ -26,7 +25,7 @@ int write_text(const art_options& o, host_runner) {
       status = 1;
       continue;
     }
-    const reading_plan plan = plan_for(file, art, choices);
+    const reading_plan plan = plan_for(file, art, o.reading);
     text_writer out(stdout, o.colours);
     bool cut = false;
     reason = stream_picture(art, plan, out, cut);
@@ -50,6 +49,7 @@ int write_text(const art_options& o, host_runner) {
 
 const art_command text_command = {
     "text",
-    "text [-c truecolor|256|16|none] [-r 25|50] [--final] [--ice] FILE...",
-    option_colours | option_rows | option_final | option_ice, operands::files,
-    write_text};
+    "text [--gallery | --scene] [-t FORMAT] [-w N] [--no-sauce] "
+    "[-c truecolor|256|16|none] [-r 25|50] [--final] [--ice] FILE...",
+    option_reading | option_colours | option_rows | option_final | option_ice,
+    operands::files, write_text};

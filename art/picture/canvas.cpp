@@ -1,10 +1,11 @@
 #include "art/picture/canvas.h"
 
+#include <algorithm>
 #include <limits>
 
 canvas::canvas(picture& p, int width, int max_rows)
     : p_(p),
-      max_rows_(max_rows),
+      max_rows_(std::min(max_rows, most_cells / std::max(width, 1))),
       colours_(p.palette, std::numeric_limits<uint16_t>::max() + 1u,
                palette_index::when_full::last) {
   p_ = picture{};

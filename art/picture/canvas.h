@@ -9,9 +9,13 @@
 
 class canvas {
  public:
+  // The most cells a canvas keeps, so that a picture kept whole stays
+  // small in memory (3 MB) whatever the file: a wide one keeps fewer rows.
+  static constexpr int most_cells = 500000;
+
   // Draws on p, which it starts afresh: width columns (1 to 4096), the
-  // text colours of the standard registers, no rows. Rows past max_rows are
-  // left out and p.cut says so.
+  // text colours of the standard registers, no rows. Rows past max_rows
+  // (or past most_cells) are left out and p.cut says so.
   canvas(picture& p, int width, int max_rows);
 
   int width() const { return p_.width; }

@@ -39,3 +39,9 @@ class picture_sink {
   // The next row from the top: looks.width cells.
   virtual void put_row(const picture_cell* cells) = 0;
 };
+
+// Hands every row of picture to sink, after its begin.
+inline void put_rows(const picture_source& picture, picture_sink& sink) {
+  sink.begin(picture.looks());
+  for (int r = 0; r < picture.rows(); ++r) sink.put_row(picture.row(r));
+}

@@ -1,5 +1,6 @@
 #include "art/readings/art_reading.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "art/formats/artworx.h"
+#include "art/formats/binary_text.h"
+#include "art/formats/icedraw.h"
+#include "art/formats/pcboard.h"
+#include "art/formats/tundra.h"
+#include "art/formats/xbin.h"
 #include "art/picture/picture_glyphs.h"
 #include "art/readings/art_file.h"
 #include "art/readings/scene_reading.h"
@@ -69,11 +76,55 @@ void set_looks(picture& looks, const reading_plan& plan) {
     looks.font.nine_wide = *plan.nine_wide;
   else if (!has_own_glyphs(looks.font))
     looks.font.nine_wide = size_of(plan.face).width == 9;
-  looks.dos_aspect = looks.dos_aspect || plan.dos_aspect;
+  looks.dos_aspect = plan.dos_aspect;
 }
 
-std::string no_reader(const reading_plan& plan) {
-  return std::string("no reader for ") + format_title(plan.format) + " files";
+// A file's bytes mapped into memory rather than read: a reader that stops
+// at its last row leaves the rest of the file untouched.
+class mapped_bytes {
+ public:
+  mapped_bytes(int fd, uint64_t size) : size_(static_cast<std::size_t>(size)) {
+    if (size_ == 0) return;
+    void* at = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) at_ = static_cast<const char*>(at);
+  }
+  mapped_bytes(const mapped_bytes&) = delete;
+  mapped_bytes& operator=(const mapped_bytes&) = delete;
+  ~mapped_bytes() {
+    if (at_) munmap(const_cast<char*>(at_), size_);
+  }
+  bool failed() const { return size_ > 0 && !at_; }
+  std::string_view bytes() const { return {at_ ? at_ : "", at_ ? size_ : 0}; }
+
+ private:
+  const char* at_ = nullptr;
+  std::size_t size_;
+};
+
+// The file through its format's reader, whole.
+std::string read_format(art_input& in, const reading_plan& plan, picture& p) {
+  const mapped_bytes data(in.file.fd, plan.data_size);
+  if (data.failed()) return read_error(errno);
+  const format_hints hints = {
+      .width = plan.width, .ice = plan.ice, .max_rows = max_picture_rows};
+  const std::string_view bytes = data.bytes();
+  switch (plan.format) {
+    case art_format::binary_text:
+      return read_binary_text(bytes, hints, p);
+    case art_format::xbin:
+      return read_xbin(bytes, hints, p);
+    case art_format::artworx:
+      return read_artworx(bytes, hints, p);
+    case art_format::icedraw:
+      return read_icedraw(bytes, hints, p);
+    case art_format::pcboard:
+      return read_pcboard(bytes, hints, p);
+    case art_format::tundra:
+      return read_tundra(bytes, hints, p);
+    case art_format::ansi:
+      break;
+  }
+  return "not a format of its own";
 }
 
 }  // namespace
@@ -135,8 +186,11 @@ std::string read_picture(art_input& in, const reading_plan& plan,
       return reason;
     // A file that draws nothing is one blank row.
     if (out.packed->rows() == 0) out.packed->row_to_draw(0);
-  } else {
-    return no_reader(plan);
+  } else if (std::string reason = read_format(in, plan, out.whole);
+             !reason.empty()) {
+    return reason;
+  } else if (out.whole.rows() == 0) {
+    out.whole.cells.assign(out.whole.width, {' ', 7, 0});
   }
   set_looks(out.looks(), plan);
   return "";
@@ -149,7 +203,16 @@ std::string stream_picture(art_input& in, const reading_plan& plan,
     const int e = read_gallery(in.file, plan.gallery, sink);
     return e ? gallery_failure(e) : "";
   }
-  if (plan.format != art_format::ansi) return no_reader(plan);
+  if (plan.format != art_format::ansi) {
+    picture whole;
+    if (std::string reason = read_format(in, plan, whole); !reason.empty())
+      return reason;
+    if (whole.rows() == 0) whole.cells.assign(whole.width, {' ', 7, 0});
+    set_looks(whole, plan);
+    cut = whole.cut;
+    put_rows(whole_picture(whole), sink);
+    return "";
+  }
   packed_picture p(plan.width, picture_rows_kept(plan.width));
   set_looks(p.looks(), plan);
   p.spill_to(sink, max_text_rows);

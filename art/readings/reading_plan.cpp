@@ -153,7 +153,7 @@ reading_plan plan_reading(std::string_view path, uint64_t file_size,
     // As the gallery shows the file: 80 columns, nothing from SAUCE.
     plan.face = c.face.value_or(glyph_face::vga9);
     plan.ice = c.ice;
-    plan.dos_aspect = c.dos_aspect;
+    plan.dos_aspect = c.dos_aspect.value_or(false);
     plan.gallery = c.gallery;
     plan.gallery.ice = c.ice;
     return plan;
@@ -172,8 +172,8 @@ reading_plan plan_reading(std::string_view path, uint64_t file_size,
                                                              : 0;
   if (plan.width == 0 && plan.format == art_format::ansi) plan.width = 80;
   plan.ice = c.ice || (s && sauce_ice(*s));
-  plan.dos_aspect =
-      c.dos_aspect || (s && sauce_aspect_ratio(*s) == sauce_aspect::stretch);
+  plan.dos_aspect = c.dos_aspect.value_or(s && sauce_aspect_ratio(*s) ==
+                                                   sauce_aspect::stretch);
 
   if (c.face) {
     plan.face = *c.face;
@@ -182,7 +182,10 @@ reading_plan plan_reading(std::string_view path, uint64_t file_size,
   }
   int height = 16;
   bool nine_wide = true;
-  if (s && !s->font.empty()) {
+  // The font name counts for text; XBin and the others carry their own.
+  const bool text = s && (s->data_type == sauce_character ||
+                          s->data_type == sauce_binary_text);
+  if (text && !s->font.empty()) {
     const auto known = std::find_if(
         std::begin(sauce_fonts), std::end(sauce_fonts),
         [&](const sauce_font& f) { return same_letters(s->font, f.name); });

@@ -41,8 +41,9 @@ struct reading_choices {
   bool no_sauce = false;                    // --no-sauce
   bool ice = false;                         // --ice
   std::optional<glyph_face> face = {};      // -f
-  bool dos_aspect = false;                  // --dos-aspect
-  drawing_options gallery = {};             // -r, --final (and --ice)
+  // --dos-aspect, --no-dos-aspect: whatever SAUCE says.
+  std::optional<bool> dos_aspect = {};
+  drawing_options gallery = {};  // -r, --final (and --ice)
 };
 
 struct reading_plan {

@@ -1,10 +1,12 @@
 #include "art/writers/html_writer.h"
 
+#include <bitset>
 #include <string>
 #include <vector>
 
 #include "art/picture/picture_glyphs.h"
-#include "console/cp437.h"
+#include "art/writers/html_font.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -20,24 +22,21 @@ constexpr char page_head[] =
 constexpr char page_body[] = "</style>\n</head>\n<body><pre>";
 constexpr char page_end[] = "</pre></body>\n</html>\n";
 
-// The PC faces where the reader has them installed, in the face's cell.
-// Block characters join because each line is exactly a cell high.
-const char* face_fonts(glyph_face f) {
-  switch (f) {
-    case glyph_face::vga8:
-      return "\"Px IBM VGA8\",\"Px437 IBM VGA8\",\"Px IBM VGA9\","
-             "\"Px437 IBM VGA9\"";
-    case glyph_face::ega8:
-    case glyph_face::ega9:
-      return "\"Px IBM EGA8\",\"Px437 IBM EGA8\"";
-    case glyph_face::cga:
-    case glyph_face::vga9x8:
-      return "\"Px IBM CGA\",\"Px437 IBM CGA\"";
-    case glyph_face::vga9:
-      break;
+// Bytes as base64, for the font in a data URL.
+std::string base64(std::string_view bytes) {
+  constexpr char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 2]);
+    out += digits[v >> 18];
+    out += digits[v >> 12 & 63];
+    out += i + 1 < bytes.size() ? digits[v >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
   }
-  return "\"Px IBM VGA9\",\"Px437 IBM VGA9\",\"Px IBM VGA8\",\"Px437 IBM "
-         "VGA8\"";
+  return out;
 }
 
 void put_hex_colour(std::string& s, const rgb8& c) {
@@ -72,8 +71,10 @@ void put_escaped(std::string& s, std::string_view text) {
   }
 }
 
-// One row: a span for each run of cells that look the same.
-void put_row(std::string& s, const picture_cell* cells, int width) {
+// One row: a span for each run of cells that look the same, each glyph as
+// the character the page's font shows it for.
+void put_row(std::string& s, const picture_cell* cells, int width,
+             const web_font& font) {
   struct looks {
     int fg, bg;
     bool blink;
@@ -93,10 +94,9 @@ void put_row(std::string& s, const picture_cell* cells, int width) {
       s += "\">";
       open = now;
     }
-    char glyph[3];
-    put_escaped(s,
-                std::string_view(
-                    glyph, cp437_utf8(static_cast<uint8_t>(c.glyph()), glyph)));
+    char glyph[4];
+    put_escaped(s, std::string_view(
+                       glyph, utf8_encode(font.code_point[c.glyph()], glyph)));
   }
   s += "</span>\n";
 }
@@ -106,23 +106,40 @@ void put_row(std::string& s, const picture_cell* cells, int width) {
 bool write_html(std::FILE* out, const picture_source& source,
                 std::string_view title) {
   const picture& looks = source.looks();
-  const picture_glyphs glyphs(looks.font);
-  // The text colours always, and the others the cells use.
+  // The text colours always, and the others the cells use; the glyphs the
+  // cells use, for the page's font.
   std::vector<bool> used(looks.palette.size());
   for (std::size_t c = 0; c < used.size() && c < 16; ++c) used[c] = true;
+  std::bitset<512> glyphs;
   for (int r = 0; r < source.rows(); ++r) {
     const picture_cell* row = source.row(r);
-    for (int x = 0; x < looks.width; ++x)
+    for (int x = 0; x < looks.width; ++x) {
       used[row[x].fg] = used[row[x].bg] = true;
+      glyphs.set(static_cast<std::size_t>(row[x].glyph()));
+    }
   }
+  const web_font font = build_web_font(looks.font, glyphs);
 
   std::string s = page_head;
   put_escaped(s, title);
-  s += "</title>\n<style>\nbody{margin:0;background:#000}\n"
-       "pre{margin:0;padding:0;font-family:";
-  s += face_fonts(looks.font.face);
-  const std::string size = std::to_string(glyphs.height()) + "px";
-  s += ",monospace;font-size:" + size + ";line-height:" + size +
+  // The font's licence where a reader of the page's source sees it; "--"
+  // would end the comment.
+  std::string licence = font.licence;
+  for (auto at = licence.find("--"); at != std::string::npos;
+       at = licence.find("--"))
+    licence.replace(at, 2, "- -");
+  s += "</title>\n<!-- The page's font: " + licence + " -->\n";
+  // The font drawn from the picture's own glyphs, a cell wide and a cell
+  // high, so that block characters join and nothing depends on the fonts
+  // a reader has.
+  s += "<style>\n@font-face{font-family:\"qorart cells\";src:url(data:font/"
+       "ttf;base64," +
+       base64(font.truetype) +
+       ") format(\"truetype\")}\n"
+       "body{margin:0;background:#000}\n"
+       "pre{margin:0;padding:0;font-family:\"qorart cells\";";
+  const std::string size = std::to_string(cell_size(looks.font).height) + "px";
+  s += "font-size:" + size + ";line-height:" + size +
        ";white-space:pre}\n"
        // The VGA's text blink: 16 frames of 70 Hz shown, 16 hidden.
        ".k{animation:k .457s step-end infinite}\n"
@@ -137,7 +154,7 @@ bool write_html(std::FILE* out, const picture_source& source,
   }
   s += page_body;
   for (int r = 0; r < source.rows(); ++r) {
-    put_row(s, source.row(r), looks.width);
+    put_row(s, source.row(r), looks.width, font);
     if (s.size() >= 1 << 16) {
       std::fwrite(s.data(), 1, s.size(), out);
       s.clear();

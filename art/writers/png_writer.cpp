@@ -197,7 +197,7 @@ bool write_png(std::FILE* out, const picture_source& source,
   const int base_height = source.rows() * glyphs.height();
   // A VGA display shows its 400 lines in the height of a 4:3 screen: 720
   // dots across make each line 1.35 dots tall, 640 make it 1.2.
-  const bool stretch = o.dos_aspect || looks.dos_aspect;
+  const bool stretch = looks.dos_aspect;
   const int64_t tall =
       stretch
           ? (static_cast<int64_t>(base_height) * glyphs.width() * 3 + 10) / 20

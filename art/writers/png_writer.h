@@ -10,12 +10,10 @@
 struct png_options {
   // Each pixel as a square of scale pixels (1 to 8).
   int scale = 1;
-  // The 4:3 stretch of a VGA display, rows of pixels repeated to make it,
-  // whether or not the picture asks for it.
-  bool dos_aspect = false;
 };
 
-// Writes picture to out, blinking cells in their visible phase. False when
-// writing failed.
+// Writes picture to out, blinking cells in their visible phase, in the 4:3
+// stretch of a VGA display (rows of pixels repeated to make it) when the
+// picture asks for it. False when writing failed.
 bool write_png(std::FILE* out, const picture_source& picture,
                const png_options& o = {});

@@ -41,8 +41,3 @@ void text_writer::put_row(const picture_cell* cells) {
   std::fwrite(line_.data(), 1, static_cast<std::size_t>(p - line_.data()),
               out_);
 }
-
-void put_rows(const picture_source& picture, picture_sink& sink) {
-  sink.begin(picture.looks());
-  for (int r = 0; r < picture.rows(); ++r) sink.put_row(picture.row(r));
-}

@@ -34,6 +34,3 @@ class text_writer final : public picture_sink {
   std::vector<uint32_t> resolved_;
   std::vector<char> line_;
 };
-
-// Hands every row of picture to sink, after its begin.
-void put_rows(const picture_source& picture, picture_sink& sink);

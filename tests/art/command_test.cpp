@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "art/commands.h"
 #include "art_support.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
@@ -80,7 +81,7 @@ TEST_F(Command, BadCommandLinesAreUsageErrors) {
       {"png", "-b", "2400", "A.ANS"},
       {"text", "-c", "8", "A.ANS"},
       {"text", "-o", "x", "A.ANS"},
-      {"html", "-f", "cga", "A.ANS"},
+      {"html", "--scale", "2", "A.ANS"},
       {"show", "-b", "200", "A.ANS"},
       {"show", "--baud=115201", "A.ANS"},
       {"show", "--final", "A.ANS"},
@@ -130,15 +131,11 @@ TEST_F(Command, EachCommandLineSaysWhatItShould) {
     std::string first;
   };
   const std::vector<line_case> cases = {
-      {{"png", "-h"},
-       0,
-       "usage: qorart png [-f vga9|vga8|cga] [-r 25|50] "
-       "[--final] [--ice] [-o OUT] FILE..."},
+      {{"png", "-h"}, 0, "usage: qorart " + std::string(png_command.usage)},
       {{"text", "--help", "A.ANS"},
        0,
-       "usage: qorart text [-c "
-       "truecolor|256|16|none] [-r 25|50] "
-       "[--final] [--ice] FILE..."},
+       "usage: qorart " + std::string(text_command.usage)},
+      {{"info", "-h"}, 0, "usage: qorart " + std::string(info_command.usage)},
       {{"show", "A.ANS", "-h"},
        0,
        "usage: qorart show [--window | "

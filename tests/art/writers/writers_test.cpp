@@ -79,7 +79,6 @@ TEST(PngWriter, ScaleAndTheDosAspect) {
   picture p = filled(80, 25, 'X', 15, 1);
   EXPECT_EQ(decode_png(png_bytes(p, {.scale = 3})).width, 720 * 3);
   EXPECT_EQ(decode_png(png_bytes(p, {.scale = 3})).height, 400 * 3);
-  EXPECT_EQ(decode_png(png_bytes(p, {.dos_aspect = true})).height, 540);
   p.dos_aspect = true;
   EXPECT_EQ(decode_png(png_bytes(p)).height, 540);
   p.font.face = glyph_face::vga8;
