@@ -15,27 +15,19 @@
 
 #include "art/commands.h"
 #include "art_support.h"
+#include "qorart_program.h"
 #include "support/temp_dir.h"
-#include "tmux_session.h"
 
 using namespace art_support;
 namespace fs = std::filesystem;
 
 namespace {
 
+using qorart_program::is_png;
+using qorart_program::qorart;
+using qorart_program::result;
+
 const std::string program = QOR_QORART;
-
-struct result {
-  int status;
-  std::string out, err;
-};
-
-result qorart(std::vector<std::string> args) {
-  args.insert(args.begin(), program);
-  result r;
-  r.status = run_command(args, &r.out, &r.err);
-  return r;
-}
 
 // The names in the current directory.
 std::set<std::string> listing() {
@@ -43,12 +35,6 @@ std::set<std::string> listing() {
   for (const auto& e : fs::directory_iterator("."))
     names.insert(e.path().filename().string());
   return names;
-}
-
-bool is_png(const std::string& bytes) {
-  return bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
-         bytes.size() > 8 + 25 + 12 &&
-         bytes.compare(bytes.size() - 8, 4, "IEND") == 0;
 }
 
 std::string numbered_lines(int count) {
