@@ -77,11 +77,9 @@ int make_picture_files(const art_options& o, const art_command& command,
       status = 1;
       continue;
     }
-    const picture& looks = art_read.source().looks();
-    if (looks.cut)
+    if (art_read.source().looks().cut)
       report(file, "picture cut at " +
-                       std::to_string(picture_rows_kept(looks.width)) +
-                       " rows");
+                       std::to_string(art_read.source().rows()) + " rows");
     output_file out;
     errno = 0;
     if (!out.open(target, reason)) {

@@ -27,14 +27,14 @@ int write_text(const art_options& o, host_runner) {
     }
     const reading_plan plan = plan_for(file, art, o.reading);
     text_writer out(stdout, o.colours);
-    bool cut = false;
-    reason = stream_picture(art, plan, out, cut);
+    int cut_at = 0;
+    reason = stream_picture(art, plan, out, cut_at);
     close_art_input(art);
     if (!reason.empty()) {
       report(file, reason);
       status = 1;
-    } else if (cut) {
-      report(file, "picture cut at " + std::to_string(max_text_rows) + " rows");
+    } else if (cut_at > 0) {
+      report(file, "picture cut at " + std::to_string(cut_at) + " rows");
     }
   }
   errno = 0;

@@ -11,6 +11,9 @@ canvas::canvas(picture& p, int width, int max_rows)
   p_ = picture{};
   p_.width = width;
   p_.palette = standard_text_colours();
+  // The whole picture's room at once: untouched until drawn, and never
+  // copied on the way.
+  p_.cells.reserve(static_cast<std::size_t>(max_rows_) * width);
 }
 
 void canvas::grow_to(int n) {

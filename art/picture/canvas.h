@@ -10,8 +10,8 @@
 class canvas {
  public:
   // The most cells a canvas keeps, so that a picture kept whole stays
-  // small in memory (3 MB) whatever the file: a wide one keeps fewer rows.
-  static constexpr int most_cells = 500000;
+  // small in memory (3.2 MB) whatever the file: a wide one keeps fewer rows.
+  static constexpr int most_cells = 540000;
 
   // Draws on p, which it starts afresh: width columns (1 to 4096), the
   // text colours of the standard registers, no rows. Rows past max_rows

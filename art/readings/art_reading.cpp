@@ -197,8 +197,8 @@ std::string read_picture(art_input& in, const reading_plan& plan,
 }
 
 std::string stream_picture(art_input& in, const reading_plan& plan,
-                           picture_sink& sink, bool& cut) {
-  cut = false;
+                           picture_sink& sink, int& cut_at) {
+  cut_at = 0;
   if (plan.reading == art_reading::gallery) {
     const int e = read_gallery(in.file, plan.gallery, sink);
     return e ? gallery_failure(e) : "";
@@ -209,7 +209,7 @@ std::string stream_picture(art_input& in, const reading_plan& plan,
       return reason;
     if (whole.rows() == 0) whole.cells.assign(whole.width, {' ', 7, 0});
     set_looks(whole, plan);
-    cut = whole.cut;
+    if (whole.cut) cut_at = whole.rows();
     put_rows(whole_picture(whole), sink);
     return "";
   }
@@ -220,6 +220,6 @@ std::string stream_picture(art_input& in, const reading_plan& plan,
     return reason;
   if (p.end_row() == 0) p.row_to_draw(0);
   p.flush();
-  cut = p.looks().cut;
+  if (p.looks().cut) cut_at = p.first_row();
   return "";
 }

@@ -64,7 +64,7 @@ std::string read_picture(art_input& in, const reading_plan& plan,
 // Reads the file and hands its rows to sink as they are final: the
 // gallery's as they scroll off, the scene's from the top once they are
 // 10,000 rows above where the art goes on (or at its end), the formats'
-// once drawn. Returns "" or what is wrong with the file; cut says whether
-// rows were left out past max_text_rows.
+// once drawn. Returns "" or what is wrong with the file; cut_at is the
+// rows handed over when rows past them were left out, else 0.
 std::string stream_picture(art_input& in, const reading_plan& plan,
-                           picture_sink& sink, bool& cut);
+                           picture_sink& sink, int& cut_at);

@@ -1,6 +1,7 @@
 #include "art/readings/scene_reading.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -138,6 +139,7 @@ void scene_reader::text_byte(uint8_t b) {
       move_to(0, y_ + 1);
       return;
     case tab:
+      if (pending_wrap_) move_to(0, y_ + 1);
       move_to((x_ / 8 + 1) * 8, y_);
       return;
     case end_of_text:
@@ -228,6 +230,12 @@ void scene_reader::run_csi(uint8_t final_byte) {
     if (final_byte == 'h' || final_byte == 'l') set_modes(final_byte == 'h');
     return;
   }
+  // After a glyph in the last column the cursor is, as on the PC, at the
+  // start of the row below for everything but CR and LF: moves start from
+  // there, erases act there (and leave the wrap pending for a CR LF).
+  if (pending_wrap_ && std::strchr("ABCDEFGdHfsu", final_byte))
+    move_to(0, y_ + 1);
+  const int ex = pending_wrap_ ? 0 : x_, ey = pending_wrap_ ? y_ + 1 : y_;
   switch (final_byte) {
     case 'A':
       move_to(x_, y_ - count(0));
@@ -267,12 +275,12 @@ void scene_reader::run_csi(uint8_t final_byte) {
     case 'J':
       switch (param(0, 0)) {
         case 0:
-          erase(y_, x_, width_);
-          erase_rows(y_ + 1, p_.end_row());
+          erase(ey, ex, width_);
+          erase_rows(ey + 1, p_.end_row());
           break;
         case 1:
-          erase_rows(p_.first_row(), y_);
-          erase(y_, 0, x_ + 1);
+          erase_rows(p_.first_row(), ey);
+          erase(ey, 0, ex + 1);
           break;
         case 2:
           // On black the canvas is as it was at the start; in a colour
@@ -289,27 +297,27 @@ void scene_reader::run_csi(uint8_t final_byte) {
     case 'K':
       switch (param(0, 0)) {
         case 0:
-          erase(y_, x_, width_);
+          erase(ey, ex, width_);
           break;
         case 1:
-          erase(y_, 0, x_ + 1);
+          erase(ey, 0, ex + 1);
           break;
         case 2:
-          erase(y_, 0, width_);
+          erase(ey, 0, width_);
           break;
       }
       break;
     case 'X':
-      erase(y_, x_, std::min(width_, x_ + count(0)));
+      erase(ey, ex, std::min(width_, ex + count(0)));
       break;
     case '@':
-      shift_cells(count(0), true);
+      shift_cells(ex, ey, count(0), true);
       break;
     case 'P':
-      shift_cells(count(0), false);
+      shift_cells(ex, ey, count(0), false);
       break;
     case 'L':
-      p_.insert_rows(y_, count(0), fill());
+      p_.insert_rows(ey, count(0), fill());
       cached_y_ = -1;
       break;
     case 'M':
@@ -321,7 +329,7 @@ void scene_reader::run_csi(uint8_t final_byte) {
         music_.clear();
         music_deletes_line_ = final_byte == 'M';
       } else if (final_byte == 'M') {
-        p_.delete_rows(y_, count(0));
+        p_.delete_rows(ey, count(0));
         cached_y_ = -1;
       }
       break;
@@ -469,17 +477,17 @@ void scene_reader::erase_rows(int from, int to) {
   for (int y = std::max(from, p_.first_row()); y < to; ++y) erase(y, 0, width_);
 }
 
-void scene_reader::shift_cells(int n, bool insert) {
+void scene_reader::shift_cells(int x, int y, int n, bool insert) {
   const uint32_t f = fill();
-  if (y_ >= p_.end_row() && (f >> packed_background_shift) == 0) return;
-  uint32_t* row = drawn_row(y_);
+  if (y >= p_.end_row() && (f >> packed_background_shift) == 0) return;
+  uint32_t* row = drawn_row(y);
   if (!row) return;
-  n = std::min(n, width_ - x_);
+  n = std::min(n, width_ - x);
   if (insert) {
-    std::copy_backward(row + x_, row + width_ - n, row + width_);
-    std::fill(row + x_, row + x_ + n, f);
+    std::copy_backward(row + x, row + width_ - n, row + width_);
+    std::fill(row + x, row + x + n, f);
   } else {
-    std::copy(row + x_ + n, row + width_, row + x_);
+    std::copy(row + x + n, row + width_, row + x);
     std::fill(row + width_ - n, row + width_, f);
   }
 }

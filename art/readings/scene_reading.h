@@ -59,7 +59,7 @@ class scene_reader {
   uint32_t fill();
   void erase(int y, int from, int to);
   void erase_rows(int from, int to);
-  void shift_cells(int n, bool insert);
+  void shift_cells(int x, int y, int n, bool insert);
   void move_to(int x, int y);
   uint32_t* drawn_row(int y);
 
