@@ -60,7 +60,7 @@ bool music_character(uint8_t b) {
 constexpr std::size_t most_music = 1024;
 // The longest control string (a window title, a device control) read
 // before the rest is taken for text again.
-constexpr std::size_t most_control_string = 4096;
+constexpr std::size_t most_control_string = 65536;
 constexpr uint8_t bell = 7;
 
 }  // namespace

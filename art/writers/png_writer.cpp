@@ -1,8 +1,9 @@
 #include "art/writers/png_writer.h"
 
-#include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "art/picture/picture_glyphs.h"
@@ -11,8 +12,11 @@ namespace {
 
 enum class pixel_kind { four_bits, eight_bits, rgb };
 
-// What one encoding needs, set up before libpng runs: libpng reports
-// failures by a long jump, so the frame that calls it holds plain data only.
+struct png_colour {
+  uint8_t red, green, blue;
+};
+
+// What one encoding needs.
 struct png_job {
   std::FILE* out;
   const picture_source* picture;
@@ -20,100 +24,163 @@ struct png_job {
   pixel_kind kind;
   const uint8_t* index_of;  // palette index to PNG index (indexed kinds)
   const rgb8* colours;      // the picture's palette (rgb)
-  const png_color* png_palette;
+  const png_colour* png_palette;
   int png_colours;
   int scale;
-  png_uint_32 width, height;  // in pixels
-  int base_height;            // pixel rows of the picture before stretching
-  uint8_t* base;  // one line of pixels at scale 1: PNG indices, or rgb
-  uint8_t* line;  // the line as written
+  uint32_t width, height;  // in pixels
+  int base_height;         // pixel rows of the picture before stretching
+  uint8_t* base;           // a scaled line of four-bit pixels, a byte each
+  uint8_t* line;  // the line as written: its filter byte, then its pixels
 };
 
-[[noreturn]] void on_error(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
-void on_warning(png_structp, png_const_charp) {}
+// A glyph row's bits (up to 9) spread to one nibble each, all ones where
+// the bit is set.
+struct nibble_masks {
+  uint64_t of[512];
+  constexpr nibble_masks() : of() {
+    for (int v = 0; v < 512; ++v)
+      for (int i = 0; i < 9; ++i)
+        if (v >> i & 1) of[v] |= uint64_t{15} << (4 * i);
+  }
+};
+constexpr nibble_masks nibbles;
+constexpr uint64_t every_nibble = 0x1111111111111111;
 
-// Pixel line y of cell row r into job.base, one byte a pixel (an index) or
-// three (rgb).
-void paint_base(const png_job& job, const picture_cell* row, int y) {
+// Pixel line y of a row of cells straight into job.line at four bits a
+// pixel, the leftmost in the high nibble: a cell's pixels at once.
+void paint_nibbles(const png_job& job, const picture_cell* row, int y) {
   const int columns = job.picture->looks().width;
   const int cw = job.glyphs->width();
-  uint8_t* out = job.base;
+  const uint64_t cell = nibbles.of[(1 << cw) - 1];
+  uint8_t* out = job.line + 1;
+  uint64_t pending = 0;  // the low `bits` bits are still to be written
+  int bits = 0;
+  for (int x = 0; x < columns; ++x) {
+    const picture_cell& c = row[x];
+    const uint64_t set = nibbles.of[job.glyphs->bits(c.glyph(), y)];
+    const uint64_t fg = job.index_of[c.fg] * every_nibble;
+    const uint64_t bg = job.index_of[c.bg] * every_nibble;
+    pending = pending << (4 * cw) | (set & fg) | (~set & cell & bg);
+    for (bits += 4 * cw; bits >= 8;) {
+      bits -= 8;
+      *out++ = static_cast<uint8_t>(pending >> bits);
+    }
+  }
+  if (bits > 0) *out = static_cast<uint8_t>(pending << (8 - bits));
+}
+
+// Pixel line y of a row of cells into to, one byte a pixel (an index) or
+// three (rgb), each pixel repeated s times.
+void paint_bytes(const png_job& job, const picture_cell* row, int y, int s,
+                 uint8_t* to) {
+  const int columns = job.picture->looks().width;
+  const int cw = job.glyphs->width();
   for (int x = 0; x < columns; ++x) {
     const picture_cell& c = row[x];
     const unsigned bits = job.glyphs->bits(c.glyph(), y);
     if (job.kind == pixel_kind::rgb) {
-      const rgb8 fg = job.colours[c.fg], bg = job.colours[c.bg];
+      const rgb8 colour[2] = {job.colours[c.bg], job.colours[c.fg]};
       for (int px = cw - 1; px >= 0; --px) {
-        const rgb8& v = (bits >> px) & 1 ? fg : bg;
-        *out++ = v.red;
-        *out++ = v.green;
-        *out++ = v.blue;
+        const rgb8& v = colour[bits >> px & 1];
+        for (int k = 0; k < s; ++k) {
+          *to++ = v.red;
+          *to++ = v.green;
+          *to++ = v.blue;
+        }
       }
     } else {
-      const uint8_t fg = job.index_of[c.fg], bg = job.index_of[c.bg];
-      for (int px = cw - 1; px >= 0; --px) *out++ = (bits >> px) & 1 ? fg : bg;
+      const uint8_t colour[2] = {job.index_of[c.bg], job.index_of[c.fg]};
+      for (int px = cw - 1; px >= 0; --px)
+        for (int k = 0; k < s; ++k) *to++ = colour[bits >> px & 1];
     }
   }
 }
 
-// job.base widened by the scale into job.line, packed as PNG wants it.
-void widen(const png_job& job) {
-  const int base_width = job.picture->looks().width * job.glyphs->width();
-  const int s = job.scale;
-  uint8_t* out = job.line;
-  if (job.kind == pixel_kind::four_bits) {
-    // Two pixels a byte, the leftmost in the high nibble.
-    const int pixels = base_width * s;
-    for (int i = 0; i < pixels; i += 2) {
-      const uint8_t hi = job.base[i / s];
-      const uint8_t lo = i + 1 < pixels ? job.base[(i + 1) / s] : 0;
-      *out++ = static_cast<uint8_t>(hi << 4 | lo);
-    }
-  } else if (job.kind == pixel_kind::eight_bits) {
-    for (int i = 0; i < base_width; ++i)
-      for (int k = 0; k < s; ++k) *out++ = job.base[i];
-  } else {
-    for (int i = 0; i < base_width; ++i)
-      for (int k = 0; k < s; ++k) {
-        *out++ = job.base[3 * i];
-        *out++ = job.base[3 * i + 1];
-        *out++ = job.base[3 * i + 2];
-      }
-  }
+// Pixel line y of a row of cells into job.line, as PNG wants it.
+void paint_line(const png_job& job, const picture_cell* row, int y) {
+  if (job.kind != pixel_kind::four_bits)
+    return paint_bytes(job, row, y, job.scale, job.line + 1);
+  if (job.scale == 1) return paint_nibbles(job, row, y);
+  // Scaled: a byte a pixel first, then two a byte.
+  paint_bytes(job, row, y, job.scale, job.base);
+  const std::size_t pixels = static_cast<std::size_t>(job.width);
+  uint8_t* out = job.line + 1;
+  for (std::size_t i = 0; i < pixels; i += 2)
+    *out++ = static_cast<uint8_t>(job.base[i] << 4 |
+                                  (i + 1 < pixels ? job.base[i + 1] : 0));
 }
 
+void put_u32(std::string& s, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    s += static_cast<char>(v >> shift & 0xFF);
+}
+
+// One chunk: its length, type, data and CRC.
+bool put_chunk(std::FILE* out, const char* type, const std::string& data) {
+  std::string chunk;
+  put_u32(chunk, static_cast<uint32_t>(data.size()));
+  chunk += type;
+  chunk += data;
+  const auto* bytes = reinterpret_cast<const Bytef*>(chunk.data());
+  put_u32(chunk, static_cast<uint32_t>(
+                     crc32(0, bytes + 4, static_cast<uInt>(chunk.size() - 4))));
+  return std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
+}
+
+// The picture's lines through deflate into IDAT chunks of 64 KB.
 bool encode(const png_job& job) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr,
-                                            on_error, on_warning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-  png_init_io(png, job.out);
+  static const char signature[] = "\x89PNG\r\n\x1a\n";
+  if (std::fwrite(signature, 1, 8, job.out) != 8) return false;
+  std::string header;
+  put_u32(header, job.width);
+  put_u32(header, job.height);
   const bool indexed = job.kind != pixel_kind::rgb;
-  png_set_IHDR(png, info, job.width, job.height,
-               job.kind == pixel_kind::four_bits ? 4 : 8,
-               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (indexed) png_set_PLTE(png, info, job.png_palette, job.png_colours);
-  // Lines of glyph cells repeat: unfiltered they compress best. zlib's
-  // default level, as the higher ones take 1.4 to 6 times as long on such
-  // lines for 12 to 16 % fewer bytes.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 6);
-  png_set_compression_buffer_size(png, 1 << 16);
-  png_write_info(png, info);
+  header += static_cast<char>(job.kind == pixel_kind::four_bits ? 4 : 8);
+  header += static_cast<char>(indexed ? 3 : 2);  // palette, or RGB
+  header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
+  if (!put_chunk(job.out, "IHDR", header)) return false;
+  if (indexed) {
+    const std::string palette(reinterpret_cast<const char*>(job.png_palette),
+                              3 * static_cast<std::size_t>(job.png_colours));
+    if (!put_chunk(job.out, "PLTE", palette)) return false;
+  }
+
   const int ch = job.glyphs->height();
-  int painted = -1;  // the base line job.line holds
+  const std::size_t line_bytes =
+      job.kind == pixel_kind::four_bits ? (job.width + 1) / 2
+      : job.kind == pixel_kind::rgb ? 3 * static_cast<std::size_t>(job.width)
+                                    : job.width;
+  // A window no larger than the data, as a small picture needs no more.
+  const uint64_t data_size = (line_bytes + 1) * uint64_t{job.height};
+  int window = 9;
+  while (window < 15 && (uint64_t{1} << window) < data_size) ++window;
+  z_stream z = {};
+  if (deflateInit2(&z, 6, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return false;
+  // Lines of glyph cells repeat whole, a line or a cell row apart: matches
+  // are long and worth the longest, found in a short search. Measured on
+  // the art, 4 % fewer bytes than zlib's level 6 for a quarter more time,
+  // where level 8 takes three times as long.
+  deflateTune(&z, 4, 258, 258, 256);
+  std::string data(1 << 16, '\0');
+  bool ok = true;
+  auto drain = [&](int flush) {
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(data.data());
+      z.avail_out = static_cast<uInt>(data.size());
+      deflate(&z, flush);
+      const std::size_t made = data.size() - z.avail_out;
+      if (made > 0) ok = ok && put_chunk(job.out, "IDAT", data.substr(0, made));
+    } while (z.avail_out == 0);
+  };
+
+  int painted = -1;  // the picture's line job.line holds
   int row_at = -1;   // the row of cells read last
   const picture_cell* row = nullptr;
-  for (png_uint_32 j = 0; j < job.height; ++j) {
+  // Each line after its filter byte: none, as lines of cells compress best
+  // unfiltered.
+  job.line[0] = 0;
+  for (uint32_t j = 0; j < job.height && ok; ++j) {
     const auto source = static_cast<int>(static_cast<uint64_t>(j) *
                                          job.base_height / job.height);
     if (source != painted) {
@@ -121,15 +188,16 @@ bool encode(const png_job& job) {
         row_at = source / ch;
         row = job.picture->row(row_at);
       }
-      paint_base(job, row, source % ch);
-      widen(job);
+      paint_line(job, row, source % ch);
       painted = source;
     }
-    png_write_row(png, job.line);
+    z.next_in = job.line;
+    z.avail_in = static_cast<uInt>(line_bytes + 1);
+    drain(Z_NO_FLUSH);
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  if (ok) drain(Z_FINISH);
+  deflateEnd(&z);
+  return ok && put_chunk(job.out, "IEND", "");
 }
 
 }  // namespace
@@ -163,7 +231,7 @@ bool write_png(std::FILE* out, const picture_source& source,
 
   // The PNG's palette: the 16 text colours as they stand, or each colour
   // shown once.
-  std::vector<png_color> png_palette;
+  std::vector<png_colour> png_palette;
   std::vector<uint8_t> index_of(colours, 0);
   pixel_kind kind = pixel_kind::four_bits;
   if (text_colours_only) {
@@ -203,8 +271,9 @@ bool write_png(std::FILE* out, const picture_source& source,
           ? (static_cast<int64_t>(base_height) * glyphs.width() * 3 + 10) / 20
           : base_height;
   const int bytes_a_pixel = kind == pixel_kind::rgb ? 3 : 1;
-  std::vector<uint8_t> base(static_cast<std::size_t>(base_width) *
-                            bytes_a_pixel);
+  std::vector<uint8_t> base(kind == pixel_kind::four_bits && scale > 1
+                                ? static_cast<std::size_t>(base_width) * scale
+                                : 0);
   std::vector<uint8_t> line(
       static_cast<std::size_t>(base_width) * scale * bytes_a_pixel + 1);
   const png_job job = {out,
@@ -216,8 +285,8 @@ bool write_png(std::FILE* out, const picture_source& source,
                        png_palette.data(),
                        static_cast<int>(png_palette.size()),
                        scale,
-                       static_cast<png_uint_32>(base_width * scale),
-                       static_cast<png_uint_32>(tall * scale),
+                       static_cast<uint32_t>(base_width * scale),
+                       static_cast<uint32_t>(tall * scale),
                        base_height,
                        base.data(),
                        line.data()};
