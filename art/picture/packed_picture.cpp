@@ -70,6 +70,17 @@ void packed_picture::delete_rows(int y, int n) {
                cells_.begin() + static_cast<std::ptrdiff_t>(at + gone));
 }
 
+void packed_picture::narrow_to(int columns) {
+  if (columns < 1 || columns >= looks_.width) return;
+  const int kept = rows();
+  for (int r = 0; r < kept; ++r)
+    std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(r) * looks_.width,
+                columns,
+                cells_.begin() + static_cast<std::ptrdiff_t>(r) * columns);
+  cells_.resize(static_cast<std::size_t>(kept) * columns);
+  looks_.width = columns;
+}
+
 void packed_picture::begin(const picture& looks) {
   looks_.width = looks.width;
   looks_.palette = looks.palette;

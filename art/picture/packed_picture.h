@@ -61,6 +61,8 @@ class packed_picture final : public picture_source, public picture_sink {
   // rows kept move: nothing is added below the last row.
   void insert_rows(int y, int n, uint32_t fill);
   void delete_rows(int y, int n);
+  // The picture cut down to its first columns (fewer than it has).
+  void narrow_to(int columns);
 
   // The palette index of a 24-bit colour; past most_colours the nearest
   // colour there is.

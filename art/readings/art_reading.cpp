@@ -67,6 +67,7 @@ std::string read_scene_text(art_input& in, const reading_plan& plan,
       break;
   }
   reader.finish();
+  if (plan.narrow) p.narrow_to(std::max(1, reader.columns_drawn()));
   return "";
 }
 

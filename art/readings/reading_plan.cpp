@@ -170,7 +170,10 @@ reading_plan plan_reading(std::string_view path, uint64_t file_size,
   plan.width = c.width > 0                                   ? c.width
                : sauce_columns >= 1 && sauce_columns <= 4096 ? sauce_columns
                                                              : 0;
-  if (plan.width == 0 && plan.format == art_format::ansi) plan.width = 80;
+  if (plan.width == 0 && plan.format == art_format::ansi) {
+    plan.width = 80;
+    plan.narrow = ends_with_letters(path, ".DIZ");
+  }
   plan.ice = c.ice || (s && sauce_ice(*s));
   plan.dos_aspect = c.dos_aspect.value_or(s && sauce_aspect_ratio(*s) ==
                                                    sauce_aspect::stretch);

@@ -52,6 +52,9 @@ struct reading_plan {
   // Columns for the scene's reading and the formats that take a width (0:
   // the format's own); the gallery draws 80.
   int width = 80;
+  // A file description (.DIZ) of no width given: the picture is as wide as
+  // its widest row, as the scene's viewers show them.
+  bool narrow = false;
   bool ice = false;
   glyph_face face = glyph_face::vga9;
   // The cell width asked for (by -f or SAUCE's letter spacing), for a

@@ -79,6 +79,7 @@ bool scene_reader::feed(std::string_view bytes) {
         uint32_t* row = drawn_row(y_);
         while (b < end && *b >= 32 && *b != 127) {
           if (row) row[x_] = looks_ | *b;
+          widest_ = std::max(widest_, x_ + 1);
           ++b;
           if (x_ == width_ - 1) {
             pending_wrap_ = wrap_;
@@ -124,6 +125,7 @@ void scene_reader::put_glyph(uint8_t b) {
   if (pending_wrap_) move_to(0, y_ + 1);
   if (looks_changed_) looks();
   if (uint32_t* row = drawn_row(y_)) row[x_] = looks_ | b;
+  widest_ = std::max(widest_, x_ + 1);
   if (x_ < width_ - 1)
     ++x_;
   else

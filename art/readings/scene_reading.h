@@ -28,6 +28,8 @@ class scene_reader {
   bool feed(std::string_view bytes);
   // The end of the bytes: a music string left open is read as text.
   void finish();
+  // The columns from the left to the rightmost a glyph was drawn in.
+  int columns_drawn() const { return widest_; }
 
  private:
   struct colour {
@@ -72,6 +74,7 @@ class scene_reader {
   // next one goes to the start of the row below.
   int x_ = 0, y_ = 0;
   bool pending_wrap_ = false;
+  int widest_ = 0;
   int saved_x_ = 0, saved_y_ = 0;
   bool wrap_ = true;
   bool ice_;

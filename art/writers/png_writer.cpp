@@ -158,10 +158,14 @@ bool encode(const png_job& job) {
   if (deflateInit2(&z, 6, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     return false;
   // Lines of glyph cells repeat whole, a line or a cell row apart: matches
-  // are long and worth the longest, found in a short search. Measured on
-  // the art, 4 % fewer bytes than zlib's level 6 for a quarter more time,
-  // where level 8 takes three times as long.
-  deflateTune(&z, 4, 258, 258, 256);
+  // are long and worth the longest. Measured on the art set: a small picture
+  // (to a megabyte of pixels) searched a little further, for 4 % fewer bytes
+  // than zlib's level 6 in a millisecond or two more; a larger one in level
+  // 6's time for 1 % fewer. (Level 8 takes three times as long.)
+  if (data_size <= (1u << 20))
+    deflateTune(&z, 4, 258, 258, 256);
+  else
+    deflateTune(&z, 8, 258, 258, 128);
   std::string data(1 << 16, '\0');
   bool ok = true;
   auto drain = [&](int flush) {

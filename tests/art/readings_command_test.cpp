@@ -80,6 +80,23 @@ TEST_F(ReadingsCommand, TheWidthFromSauceOrTheOption) {
   EXPECT_EQ(lines_of({"WIDE.QOR"})[0], line.substr(0, 80));
 }
 
+// A file description is as wide as its widest row, unless a width is
+// given.
+TEST_F(ReadingsCommand, AFileDescriptionIsAsWideAsItsText) {
+  write_file("FILE_ID.DIZ", "ab\r\nabcdefghij\r\nabc");
+  write_file("NOT.TXT", "ab\r\nabcdefghij\r\nabc");
+  const auto width = [](const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"png", "-o", "-"};
+    command.insert(command.end(), args.begin(), args.end());
+    return decode_png(qorart(command).out).width;
+  };
+  EXPECT_EQ(width({"FILE_ID.DIZ"}), 90);
+  EXPECT_EQ(width({"-w", "80", "FILE_ID.DIZ"}), 720);
+  EXPECT_EQ(width({"NOT.TXT"}), 720);
+  EXPECT_EQ(lines_of({"FILE_ID.DIZ"}),
+            (std::vector<std::string>{"ab", "abcdefghij", "abc"}));
+}
+
 // Two cells of BinaryText: a character and its attribute each.
 TEST_F(ReadingsCommand, TheFormatByNameSauceTypeOrOption) {
   const std::string cells =
