@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/picture/picture_glyphs.h"
@@ -116,7 +117,7 @@ void put_u32(std::string& s, uint32_t v) {
 }
 
 // One chunk: its length, type, data and CRC.
-bool put_chunk(std::FILE* out, const char* type, const std::string& data) {
+bool put_chunk(std::FILE* out, const char* type, std::string_view data) {
   std::string chunk;
   put_u32(chunk, static_cast<uint32_t>(data.size()));
   chunk += type;
@@ -127,7 +128,106 @@ bool put_chunk(std::FILE* out, const char* type, const std::string& data) {
   return std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
 }
 
-// The picture's lines through deflate into IDAT chunks of 64 KB.
+// The picture's lines as PNG has them, top to bottom: the filter byte
+// (none: lines of cells compress best unfiltered), then the pixels; rows
+// of pixels repeated to stretch the picture are painted once.
+class picture_lines {
+ public:
+  picture_lines(const png_job& job, std::size_t line_bytes)
+      : job_(job), line_bytes_(line_bytes) {
+    job.line[0] = 0;
+  }
+
+  // The next line, nullptr after the last.
+  const uint8_t* next() {
+    if (j_ == job_.height) return nullptr;
+    const int ch = job_.glyphs->height();
+    const auto source = static_cast<int>(static_cast<uint64_t>(j_++) *
+                                         job_.base_height / job_.height);
+    if (source != painted_) {
+      if (source / ch != row_at_) {
+        row_at_ = source / ch;
+        row_ = job_.picture->row(row_at_);
+      }
+      paint_line(job_, row_, source % ch);
+      painted_ = source;
+    }
+    return job_.line;
+  }
+
+ private:
+  const png_job& job_;
+  std::size_t line_bytes_;
+  uint32_t j_ = 0;
+  int painted_ = -1;  // the picture's line job.line holds
+  int row_at_ = -1;   // the row of cells read last
+  const picture_cell* row_ = nullptr;
+};
+
+struct deflate_tuning {
+  int good, lazy, nice, chain;
+};
+
+// zlib's level 6 as tuned, with a window no larger than the data (a small
+// picture needs no more), its output handed on 64 KB at a time.
+class deflater {
+ public:
+  deflater(const deflate_tuning& t, uint64_t data_size) {
+    int window = 9;
+    while (window < 15 && (uint64_t{1} << window) < data_size) ++window;
+    ready_ = deflateInit2(&z_, 6, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) ==
+                 Z_OK &&
+             deflateTune(&z_, t.good, t.lazy, t.nice, t.chain) == Z_OK;
+  }
+  deflater(const deflater&) = delete;
+  deflater& operator=(const deflater&) = delete;
+  ~deflater() { deflateEnd(&z_); }
+
+  bool ready() const { return ready_; }
+
+  template <typename Put>
+  bool take(const uint8_t* bytes, std::size_t size, Put&& put) {
+    z_.next_in = const_cast<Bytef*>(bytes);
+    z_.avail_in = static_cast<uInt>(size);
+    return drain(Z_NO_FLUSH, put);
+  }
+  template <typename Put>
+  bool finish(Put&& put) {
+    return drain(Z_FINISH, put);
+  }
+
+ private:
+  template <typename Put>
+  bool drain(int flush, Put&& put) {
+    do {
+      z_.next_out = out_;
+      z_.avail_out = sizeof out_;
+      const int status = deflate(&z_, flush);
+      if (status == Z_STREAM_ERROR) return false;
+      put(std::string_view(reinterpret_cast<char*>(out_),
+                           sizeof out_ - z_.avail_out));
+    } while (z_.avail_out == 0);
+    return true;
+  }
+
+  z_stream z_ = {};
+  bool ready_ = false;
+  Bytef out_[1 << 16];
+};
+
+// The bytes deflated whole into to.
+bool deflated(const std::string& bytes, const deflate_tuning& t,
+              std::string& to) {
+  deflater z(t, bytes.size());
+  const auto append = [&](std::string_view s) { to += s; };
+  return z.ready() &&
+         z.take(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                append) &&
+         z.finish(append);
+}
+
+// The picture as PNG chunks: its header, palette, pixels deflated into
+// IDAT chunks of 64 KB, and its end.
 bool encode(const png_job& job) {
   static const char signature[] = "\x89PNG\r\n\x1a\n";
   if (std::fwrite(signature, 1, 8, job.out) != 8) return false;
@@ -145,62 +245,40 @@ bool encode(const png_job& job) {
     if (!put_chunk(job.out, "PLTE", palette)) return false;
   }
 
-  const int ch = job.glyphs->height();
   const std::size_t line_bytes =
       job.kind == pixel_kind::four_bits ? (job.width + 1) / 2
       : job.kind == pixel_kind::rgb ? 3 * static_cast<std::size_t>(job.width)
                                     : job.width;
-  // A window no larger than the data, as a small picture needs no more.
   const uint64_t data_size = (line_bytes + 1) * uint64_t{job.height};
-  int window = 9;
-  while (window < 15 && (uint64_t{1} << window) < data_size) ++window;
-  z_stream z = {};
-  if (deflateInit2(&z, 6, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    return false;
   // Lines of glyph cells repeat whole, a line or a cell row apart: matches
-  // are long and worth the longest. Measured on the art set: a small picture
-  // (to a megabyte of pixels) searched a little further, for 4 % fewer bytes
-  // than zlib's level 6 in a millisecond or two more; a larger one in level
-  // 6's time for 1 % fewer. (Level 8 takes three times as long.)
-  if (data_size <= (1u << 20))
-    deflateTune(&z, 4, 258, 258, 256);
-  else
-    deflateTune(&z, 8, 258, 258, 128);
-  std::string data(1 << 16, '\0');
+  // are long and worth taking whole. Measured on the art set, zlib's level 6
+  // told so finds 1 % fewer bytes in its own time, and searching further
+  // 4 % fewer in a quarter more, though not on every picture: a small
+  // picture (to 512 KB of pixels, a millisecond or two) is deflated both
+  // ways and the smaller kept; one to a megabyte searched further, a larger
+  // one in level 6's time. (Level 8 takes three times as long.)
+  constexpr deflate_tuning long_matches = {8, 258, 258, 128};
+  constexpr deflate_tuning further = {4, 258, 258, 256};
   bool ok = true;
-  auto drain = [&](int flush) {
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(data.data());
-      z.avail_out = static_cast<uInt>(data.size());
-      deflate(&z, flush);
-      const std::size_t made = data.size() - z.avail_out;
-      if (made > 0) ok = ok && put_chunk(job.out, "IDAT", data.substr(0, made));
-    } while (z.avail_out == 0);
+  const auto put_idat = [&](std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size() && ok; at += 1 << 16)
+      ok = put_chunk(job.out, "IDAT", bytes.substr(at, 1 << 16));
   };
-
-  int painted = -1;  // the picture's line job.line holds
-  int row_at = -1;   // the row of cells read last
-  const picture_cell* row = nullptr;
-  // Each line after its filter byte: none, as lines of cells compress best
-  // unfiltered.
-  job.line[0] = 0;
-  for (uint32_t j = 0; j < job.height && ok; ++j) {
-    const auto source = static_cast<int>(static_cast<uint64_t>(j) *
-                                         job.base_height / job.height);
-    if (source != painted) {
-      if (source / ch != row_at) {
-        row_at = source / ch;
-        row = job.picture->row(row_at);
-      }
-      paint_line(job, row, source % ch);
-      painted = source;
-    }
-    z.next_in = job.line;
-    z.avail_in = static_cast<uInt>(line_bytes + 1);
-    drain(Z_NO_FLUSH);
+  picture_lines lines(job, line_bytes);
+  if (data_size <= (512u << 10)) {
+    std::string pixels;
+    while (const uint8_t* line = lines.next())
+      pixels.append(reinterpret_cast<const char*>(line), line_bytes + 1);
+    std::string a, b;
+    ok = deflated(pixels, long_matches, a) && deflated(pixels, further, b);
+    if (ok) put_idat(a.size() <= b.size() ? a : b);
+  } else {
+    deflater z(data_size <= (1u << 20) ? further : long_matches, data_size);
+    ok = z.ready();
+    while (const uint8_t* line = ok ? lines.next() : nullptr)
+      ok = z.take(line, line_bytes + 1, put_idat);
+    ok = ok && z.finish(put_idat);
   }
-  if (ok) drain(Z_FINISH);
-  deflateEnd(&z);
   return ok && put_chunk(job.out, "IEND", "");
 }
 
