@@ -55,9 +55,14 @@ std::string plan_words(const reading_plan& p) {
                                          : ", the scene's reading";
   s += p.width > 0 ? ", " + std::to_string(p.width) + " columns"
                    : ", the format's own width";
-  s += ", the ";
-  s += face_name(p.face);
-  s += " face";
+  // ArtWorx and iCEDraw files bring their font, XBin files may.
+  if (p.reading == art_reading::scene &&
+      (p.format == art_format::artworx || p.format == art_format::icedraw))
+    s += ", its own font";
+  else if (p.reading == art_reading::scene && p.format == art_format::xbin)
+    s += std::string(", its own font or the ") + face_name(p.face) + " face";
+  else
+    s += std::string(", the ") + face_name(p.face) + " face";
   s += p.ice ? ", iCE colours" : ", blink";
   if (p.dos_aspect) s += ", the DOS aspect";
   return s;

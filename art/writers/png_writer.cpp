@@ -11,8 +11,6 @@
 
 namespace {
 
-enum class pixel_kind { four_bits, eight_bits, rgb };
-
 struct png_colour {
   uint8_t red, green, blue;
 };
@@ -22,8 +20,8 @@ struct png_job {
   std::FILE* out;
   const picture_source* picture;
   const picture_glyphs* glyphs;
-  pixel_kind kind;
-  const uint8_t* index_of;  // palette index to PNG index (indexed kinds)
+  int depth;                // bits a pixel of the palette's index, or 0: rgb
+  const uint8_t* index_of;  // palette index to PNG index (indexed)
   const rgb8* colours;      // the picture's palette (rgb)
   const png_colour* png_palette;
   int png_colours;
@@ -34,35 +32,44 @@ struct png_job {
   uint8_t* line;  // the line as written: its filter byte, then its pixels
 };
 
-// A glyph row's bits (up to 9) spread to one nibble each, all ones where
-// the bit is set.
-struct nibble_masks {
-  uint64_t of[512];
-  constexpr nibble_masks() : of() {
-    for (int v = 0; v < 512; ++v)
-      for (int i = 0; i < 9; ++i)
-        if (v >> i & 1) of[v] |= uint64_t{15} << (4 * i);
+// A glyph row's bits (up to 9) spread to fields of 1, 2 or 4 bits, all
+// ones where the bit is set.
+struct field_masks {
+  uint64_t of[3][512];
+  constexpr field_masks() : of() {
+    for (int k = 0; k < 3; ++k)
+      for (int v = 0; v < 512; ++v)
+        for (int i = 0; i < 9; ++i)
+          if (v >> i & 1)
+            of[k][v] |= ((uint64_t{1} << (1 << k)) - 1) << (i << k);
   }
 };
-constexpr nibble_masks nibbles;
-constexpr uint64_t every_nibble = 0x1111111111111111;
+constexpr field_masks fields;
+// Which of the tables a depth of 1, 2 or 4 bits takes.
+constexpr int field_table(int depth) {
+  return depth == 1 ? 0 : depth == 2 ? 1 : 2;
+}
 
-// Pixel line y of a row of cells straight into job.line at four bits a
-// pixel, the leftmost in the high nibble: a cell's pixels at once.
-void paint_nibbles(const png_job& job, const picture_cell* row, int y) {
+// Pixel line y of a row of cells straight into job.line at 1, 2 or 4 bits
+// a pixel, the leftmost in the high bits: a cell's pixels at once.
+void paint_packed(const png_job& job, const picture_cell* row, int y) {
   const int columns = job.picture->looks().width;
   const int cw = job.glyphs->width();
-  const uint64_t cell = nibbles.of[(1 << cw) - 1];
+  const uint64_t* masks = fields.of[field_table(job.depth)];
+  const uint64_t cell = masks[(1 << cw) - 1];
+  const uint64_t every =
+      masks[(1 << cw) - 1] / ((uint64_t{1} << job.depth) - 1);
+  const int cell_bits = job.depth * cw;
   uint8_t* out = job.line + 1;
   uint64_t pending = 0;  // the low `bits` bits are still to be written
   int bits = 0;
   for (int x = 0; x < columns; ++x) {
     const picture_cell& c = row[x];
-    const uint64_t set = nibbles.of[job.glyphs->bits(c.glyph(), y)];
-    const uint64_t fg = job.index_of[c.fg] * every_nibble;
-    const uint64_t bg = job.index_of[c.bg] * every_nibble;
-    pending = pending << (4 * cw) | (set & fg) | (~set & cell & bg);
-    for (bits += 4 * cw; bits >= 8;) {
+    const uint64_t set = masks[job.glyphs->bits(c.glyph(), y)];
+    const uint64_t fg = job.index_of[c.fg] * every;
+    const uint64_t bg = job.index_of[c.bg] * every;
+    pending = pending << cell_bits | (set & fg) | (~set & cell & bg);
+    for (bits += cell_bits; bits >= 8;) {
       bits -= 8;
       *out++ = static_cast<uint8_t>(pending >> bits);
     }
@@ -79,7 +86,7 @@ void paint_bytes(const png_job& job, const picture_cell* row, int y, int s,
   for (int x = 0; x < columns; ++x) {
     const picture_cell& c = row[x];
     const unsigned bits = job.glyphs->bits(c.glyph(), y);
-    if (job.kind == pixel_kind::rgb) {
+    if (job.depth == 0) {
       const rgb8 colour[2] = {job.colours[c.bg], job.colours[c.fg]};
       for (int px = cw - 1; px >= 0; --px) {
         const rgb8& v = colour[bits >> px & 1];
@@ -99,16 +106,20 @@ void paint_bytes(const png_job& job, const picture_cell* row, int y, int s,
 
 // Pixel line y of a row of cells into job.line, as PNG wants it.
 void paint_line(const png_job& job, const picture_cell* row, int y) {
-  if (job.kind != pixel_kind::four_bits)
+  if (job.depth == 0 || job.depth == 8)
     return paint_bytes(job, row, y, job.scale, job.line + 1);
-  if (job.scale == 1) return paint_nibbles(job, row, y);
-  // Scaled: a byte a pixel first, then two a byte.
+  if (job.scale == 1) return paint_packed(job, row, y);
+  // Scaled: a byte a pixel first, then packed.
   paint_bytes(job, row, y, job.scale, job.base);
   const std::size_t pixels = static_cast<std::size_t>(job.width);
+  const int per_byte = 8 / job.depth;
   uint8_t* out = job.line + 1;
-  for (std::size_t i = 0; i < pixels; i += 2)
-    *out++ = static_cast<uint8_t>(job.base[i] << 4 |
-                                  (i + 1 < pixels ? job.base[i + 1] : 0));
+  for (std::size_t i = 0; i < pixels; i += per_byte) {
+    unsigned v = 0;
+    for (int k = 0; k < per_byte; ++k)
+      v = v << job.depth | (i + k < pixels ? job.base[i + k] : 0);
+    *out++ = static_cast<uint8_t>(v);
+  }
 }
 
 void put_u32(std::string& s, uint32_t v) {
@@ -234,8 +245,8 @@ bool encode(const png_job& job) {
   std::string header;
   put_u32(header, job.width);
   put_u32(header, job.height);
-  const bool indexed = job.kind != pixel_kind::rgb;
-  header += static_cast<char>(job.kind == pixel_kind::four_bits ? 4 : 8);
+  const bool indexed = job.depth != 0;
+  header += static_cast<char>(indexed ? job.depth : 8);
   header += static_cast<char>(indexed ? 3 : 2);  // palette, or RGB
   header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
   if (!put_chunk(job.out, "IHDR", header)) return false;
@@ -246,17 +257,17 @@ bool encode(const png_job& job) {
   }
 
   const std::size_t line_bytes =
-      job.kind == pixel_kind::four_bits ? (job.width + 1) / 2
-      : job.kind == pixel_kind::rgb ? 3 * static_cast<std::size_t>(job.width)
-                                    : job.width;
+      job.depth == 0
+          ? 3 * static_cast<std::size_t>(job.width)
+          : (static_cast<std::size_t>(job.width) * job.depth + 7) / 8;
   const uint64_t data_size = (line_bytes + 1) * uint64_t{job.height};
   // Lines of glyph cells repeat whole, a line or a cell row apart: matches
   // are long and worth taking whole. Measured on the art set, zlib's level 6
-  // told so finds 1 % fewer bytes in its own time, and searching further
-  // 4 % fewer in a quarter more, though not on every picture: a small
-  // picture (to 512 KB of pixels, a millisecond or two) is deflated both
-  // ways and the smaller kept; one to a megabyte searched further, a larger
-  // one in level 6's time. (Level 8 takes three times as long.)
+  // told so finds 1 to 2 % fewer bytes in its own time; searching further
+  // finds more on some pictures and fewer on others, at up to twice the
+  // time: a small picture (to 256 KB of pixels, a few milliseconds) is
+  // deflated both ways and the smaller kept. (Level 8 takes three times as
+  // long.)
   constexpr deflate_tuning long_matches = {8, 258, 258, 128};
   constexpr deflate_tuning further = {4, 258, 258, 256};
   bool ok = true;
@@ -265,7 +276,7 @@ bool encode(const png_job& job) {
       ok = put_chunk(job.out, "IDAT", bytes.substr(at, 1 << 16));
   };
   picture_lines lines(job, line_bytes);
-  if (data_size <= (512u << 10)) {
+  if (data_size <= (256u << 10)) {
     std::string pixels;
     while (const uint8_t* line = lines.next())
       pixels.append(reinterpret_cast<const char*>(line), line_bytes + 1);
@@ -273,7 +284,7 @@ bool encode(const png_job& job) {
     ok = deflated(pixels, long_matches, a) && deflated(pixels, further, b);
     if (ok) put_idat(a.size() <= b.size() ? a : b);
   } else {
-    deflater z(data_size <= (1u << 20) ? further : long_matches, data_size);
+    deflater z(long_matches, data_size);
     ok = z.ready();
     while (const uint8_t* line = ok ? lines.next() : nullptr)
       ok = z.take(line, line_bytes + 1, put_idat);
@@ -307,40 +318,50 @@ bool write_png(std::FILE* out, const picture_source& source,
       if (paper[row[x].glyph()]) shown[row[x].bg] = true;
     }
   }
+  // The PNG's palette. A picture in its text colours keeps their 16
+  // entries as they stand, four bits a pixel: deflate does best on them
+  // (remapped, the same picture came out up to 9 % larger). In cells of 8,
+  // two to four colours take one or two bits a pixel, as a cell's pixels
+  // then fill whole bytes (in cells of 9 a cell's pattern repeats only
+  // every fourth or eighth cell, and the picture grows). Other colours
+  // each once, eight bits a pixel; RGB past 256.
+  std::vector<png_colour> png_palette;
+  std::vector<uint8_t> index_of(colours, 0);
+  bool rgb = false;
+  for (std::size_t i = 0; i < colours && !rgb; ++i) {
+    if (!shown[i]) continue;
+    const rgb8& c = looks.palette[i];
+    std::size_t k = 0;
+    while (k < png_palette.size() &&
+           (png_palette[k].red != c.red || png_palette[k].green != c.green ||
+            png_palette[k].blue != c.blue))
+      ++k;
+    if (k == 256) {
+      rgb = true;
+    } else {
+      if (k == png_palette.size())
+        png_palette.push_back({c.red, c.green, c.blue});
+      index_of[i] = static_cast<uint8_t>(k);
+    }
+  }
   bool text_colours_only = colours >= 16;
   for (std::size_t i = 16; i < colours; ++i)
     if (shown[i]) text_colours_only = false;
-
-  // The PNG's palette: the 16 text colours as they stand, or each colour
-  // shown once.
-  std::vector<png_colour> png_palette;
-  std::vector<uint8_t> index_of(colours, 0);
-  pixel_kind kind = pixel_kind::four_bits;
-  if (text_colours_only) {
+  int depth = 0;
+  if (glyphs.width() == 8 && png_palette.size() <= 4) {
+    depth = png_palette.size() <= 2 ? 1 : 2;
+  } else if (text_colours_only) {
+    depth = 4;
+    png_palette.clear();
     for (std::size_t i = 0; i < 16; ++i) {
       const rgb8& c = looks.palette[i];
       png_palette.push_back({c.red, c.green, c.blue});
       index_of[i] = static_cast<uint8_t>(i);
     }
-  } else {
-    kind = pixel_kind::eight_bits;
-    for (std::size_t i = 0; i < colours && kind != pixel_kind::rgb; ++i) {
-      if (!shown[i]) continue;
-      const rgb8& c = looks.palette[i];
-      std::size_t k = 0;
-      while (k < png_palette.size() &&
-             (png_palette[k].red != c.red || png_palette[k].green != c.green ||
-              png_palette[k].blue != c.blue))
-        ++k;
-      if (k == 256) {
-        kind = pixel_kind::rgb;
-      } else {
-        if (k == png_palette.size())
-          png_palette.push_back({c.red, c.green, c.blue});
-        index_of[i] = static_cast<uint8_t>(k);
-      }
-    }
+  } else if (!rgb) {
+    depth = 8;
   }
+  if (png_palette.empty()) png_palette.push_back({0, 0, 0});
 
   const int scale = o.scale < 1 ? 1 : o.scale > 8 ? 8 : o.scale;
   const int base_width = looks.width * glyphs.width();
@@ -352,8 +373,8 @@ bool write_png(std::FILE* out, const picture_source& source,
       stretch
           ? (static_cast<int64_t>(base_height) * glyphs.width() * 3 + 10) / 20
           : base_height;
-  const int bytes_a_pixel = kind == pixel_kind::rgb ? 3 : 1;
-  std::vector<uint8_t> base(kind == pixel_kind::four_bits && scale > 1
+  const int bytes_a_pixel = depth == 0 ? 3 : 1;
+  std::vector<uint8_t> base(depth > 0 && depth < 8 && scale > 1
                                 ? static_cast<std::size_t>(base_width) * scale
                                 : 0);
   std::vector<uint8_t> line(
@@ -361,7 +382,7 @@ bool write_png(std::FILE* out, const picture_source& source,
   const png_job job = {out,
                        &source,
                        &glyphs,
-                       kind,
+                       depth,
                        index_of.data(),
                        looks.palette.data(),
                        png_palette.data(),
