@@ -265,9 +265,9 @@ bool encode(const png_job& job) {
   // are long and worth taking whole. Measured on the art set, zlib's level 6
   // told so finds 1 to 2 % fewer bytes in its own time; searching further
   // finds more on some pictures and fewer on others, at up to twice the
-  // time: a small picture (to 256 KB of pixels, a few milliseconds) is
-  // deflated both ways and the smaller kept. (Level 8 takes three times as
-  // long.)
+  // time: a small picture of up to 16 colours (to 256 KB of pixels, a few
+  // milliseconds) is deflated both ways and the smaller kept. (Level 8
+  // takes three times as long.)
   constexpr deflate_tuning long_matches = {8, 258, 258, 128};
   constexpr deflate_tuning further = {4, 258, 258, 256};
   bool ok = true;
@@ -276,7 +276,7 @@ bool encode(const png_job& job) {
       ok = put_chunk(job.out, "IDAT", bytes.substr(at, 1 << 16));
   };
   picture_lines lines(job, line_bytes);
-  if (data_size <= (256u << 10)) {
+  if (data_size <= (256u << 10) && job.depth > 0 && job.depth <= 4) {
     std::string pixels;
     while (const uint8_t* line = lines.next())
       pixels.append(reinterpret_cast<const char*>(line), line_bytes + 1);
