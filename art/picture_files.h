@@ -6,7 +6,6 @@
 
 #include "art/options.h"
 #include "art/picture/picture_source.h"
-#include "art/readings/reading_plan.h"
 
 // Writes picture, drawn from file, to out; false when writing failed.
 using picture_writer = bool (*)(std::FILE* out, const picture_source& picture,
