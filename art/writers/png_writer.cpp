@@ -144,10 +144,7 @@ bool put_chunk(std::FILE* out, const char* type, std::string_view data) {
 // of pixels repeated to stretch the picture are painted once.
 class picture_lines {
  public:
-  picture_lines(const png_job& job, std::size_t line_bytes)
-      : job_(job), line_bytes_(line_bytes) {
-    job.line[0] = 0;
-  }
+  explicit picture_lines(const png_job& job) : job_(job) { job.line[0] = 0; }
 
   // The next line, nullptr after the last.
   const uint8_t* next() {
@@ -168,7 +165,6 @@ class picture_lines {
 
  private:
   const png_job& job_;
-  std::size_t line_bytes_;
   uint32_t j_ = 0;
   int painted_ = -1;  // the picture's line job.line holds
   int row_at_ = -1;   // the row of cells read last
@@ -275,7 +271,7 @@ bool encode(const png_job& job) {
     for (std::size_t at = 0; at < bytes.size() && ok; at += 1 << 16)
       ok = put_chunk(job.out, "IDAT", bytes.substr(at, 1 << 16));
   };
-  picture_lines lines(job, line_bytes);
+  picture_lines lines(job);
   if (data_size <= (256u << 10) && job.depth > 0 && job.depth <= 4) {
     std::string pixels;
     while (const uint8_t* line = lines.next())
