@@ -15,7 +15,7 @@
 
 #include "art/check/check_report.h"
 #include "art/check/check_view.h"
-#include "art/sauce.h"
+#include "art/readings/sauce.h"
 #include "console/files.h"
 #include "console/host.h"
 #include "console/printable.h"
