@@ -1,6 +1,7 @@
 #include "art/art_info.h"
 
 #include "art/check/check_report.h"
+#include "console/printable.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void line(std::ostream& out, const char* name, const std::string& value) {
 }  // namespace
 
 void write_info_lines(std::ostream& out, const art_info& info) {
-  out << shown_name(info.file) << "\n";
+  out << printable_name(info.file) << "\n";
   if (!info.plan.sauce) {
     line(out, "SAUCE", "none");
   } else {
@@ -109,7 +110,7 @@ void write_info_json(std::ostream& out, const std::vector<art_info>& infos) {
   const char* separator = "\n";
   for (const art_info& info : infos) {
     const reading_plan& p = info.plan;
-    out << separator << "    {\"file\": " << json_string(shown_name(info.file))
+    out << separator << "    {\"file\": " << json_string(printable_name(info.file))
         << ", \"sauce\": ";
     if (!p.sauce) {
       out << "null";
