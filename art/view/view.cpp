@@ -8,26 +8,11 @@
 #include "art/view/view_layer.h"
 #include "art/view/view_screen.h"
 #include "console/cell_layer.h"
-#include "console/cp437.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/screen_events.h"
-#include "console/utf8.h"
 
 namespace {
-
-// Text for the screen: UTF-8 as its code page 437 glyphs, "?" for a
-// character without one.
-std::string cp437_text(std::string_view utf8) {
-  std::string out;
-  while (!utf8.empty()) {
-    const utf8_char c = utf8_decode(utf8);
-    const int b = c.size > 0 ? unicode_to_cp437(c.code) : -1;
-    out.push_back(b >= 0 ? static_cast<char>(b) : '?');
-    utf8.remove_prefix(c.size > 0 ? c.size : 1);
-  }
-  return out;
-}
 
 enum class overlay { none, help, info };
 

@@ -9,7 +9,7 @@
 
 struct view_request {
   int rows = 25;  // 25 or 50
-  view_reading reading;
+  reading_choices reading;
   std::vector<std::string> files;
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "art/art_file.h"
 #include "art/commands.h"
 #include "art/options.h"
+#include "art/readings/art_file.h"
 #include "art/view/view.h"
 #include "console/files.h"
 
@@ -18,7 +18,7 @@ std::vector<std::string> failures;
 void view_request_files() { view_files(request, failures); }
 
 int view_on_host(const art_options& o, host_runner on_host) {
-  request = {o.drawing.rows, {o.drawing}, o.files};
+  request = {o.reading.gallery.rows, o.reading, o.files};
   failures.clear();
   // What cannot be opened is said at the end whether the view came to it
   // or not; with nothing to open, nothing takes the screen over.
@@ -47,5 +47,7 @@ int view_on_host(const art_options& o, host_runner on_host) {
 
 const art_command view_command = {
     "view",
-    "view [--window | --terminal] [--scale N] [-r 25|50] [--ice] FILE...",
-    option_host | option_rows | option_ice, operands::files, view_on_host};
+    "view [--window | --terminal] [--scale N] [-r 25|50] [--gallery | "
+    "--scene] [-t FORMAT] [-w N] [--no-sauce] [--ice] FILE...",
+    option_host | option_rows | option_reading | option_ice, operands::files,
+    view_on_host};

@@ -9,8 +9,8 @@ namespace {
 
 picture_font font_for_rows(const picture_font& font, int rows) {
   picture_font f = font;
-  if (rows == 50 && f.own.empty())
-    f.face = f.face == glyph_face::vga9 ? glyph_face::vga9x8 : glyph_face::cga;
+  if (rows == 50 && !has_own_glyphs(f) && size_of(f.face).height > 8)
+    f.face = size_of(f.face).width == 9 ? glyph_face::vga9x8 : glyph_face::cga;
   return f;
 }
 

@@ -8,8 +8,8 @@
 #include "console/cell_layer.h"
 
 // The face or own font of a picture for a screen of rows rows: at 50 rows
-// a face of 16 rows is drawn in its 8-row cousin, as the VGA did; a file's
-// own font is drawn as it is.
+// a taller face is drawn in the 8-row face of its width, as the VGA did; a
+// file's own font is drawn as it is.
 void set_layer_font(layer_font& to, const picture_font& font, int rows);
 
 constexpr uint32_t layer_rgb(rgb8 c) {

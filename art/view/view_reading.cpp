@@ -1,56 +1,78 @@
 #include "art/view/view_reading.h"
 
-#include <cstring>
+#include <algorithm>
+#include <sstream>
 
-#include "art/art_file.h"
-#include "art/picture/canvas.h"
-#include "console/files.h"
+#include "art/art_info.h"
+#include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace {
 
-// The gallery's rows of character and attribute as picture cells.
-class picture_rows final : public row_sink {
- public:
-  picture_rows(picture& p, bool ice)
-      : canvas_(p, 80, view_max_rows), p_(p), ice_(ice) {}
+int rows_kept(int width) {
+  return std::min(view_max_rows, view_max_cells / std::max(width, 1));
+}
 
-  void begin(const uint8_t (&palette)[256][3]) override {
-    for (int c = 0; c < 16; ++c)
-      p_.palette[static_cast<std::size_t>(c)] = text_colour_rgb8(palette, c);
-  }
-  void put_row(const uint8_t* cells) override {
-    const int y = canvas_.rows();
-    for (int x = 0; x < 80; ++x) {
-      picture_cell* c = canvas_.at(x, y);
-      if (!c) return;
-      const uint8_t ch = cells[2 * x], attr = cells[2 * x + 1];
-      c->code = static_cast<uint16_t>(
-          ch | (blinks(attr, ice_) ? picture_cell::blink_bit : 0));
-      c->fg = attr & 15;
-      c->bg = static_cast<uint16_t>(background_of(attr, ice_));
-    }
-  }
-
- private:
-  canvas canvas_;
-  picture& p_;
-  bool ice_;
-};
-
-pc_file file;
+// qorart info's lines of the file, without the first (its name: the box's
+// title), as the screen shows them.
+std::vector<std::string> info_lines(const std::string& path,
+                                    const reading_plan& plan, bool ignored) {
+  std::ostringstream text;
+  write_info_lines(text, {path, plan, ignored});
+  std::vector<std::string> lines;
+  std::istringstream in(text.str());
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) lines.push_back(cp437_text(line));
+  return lines;
+}
 
 }  // namespace
 
-std::string read_view_file(const std::string& path, const view_reading& how,
-                           int, viewed_file& out) {
+std::string cp437_text(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    const utf8_char c = utf8_decode(utf8);
+    const int b = c.size > 0 ? unicode_to_cp437(c.code) : -1;
+    out.push_back(b >= 0 ? static_cast<char>(b) : '?');
+    utf8.remove_prefix(c.size > 0 ? c.size : 1);
+  }
+  return out;
+}
+
+bool viewed_file::read_more(std::string& reason) {
+  if (!text_) return false;
+  if (text_->read_block(reason)) return true;
+  // A file that draws nothing is one blank row.
+  if (picture_.packed->rows() == 0) picture_.packed->row_to_draw(0);
+  text_.reset();
+  close_art_input(in_);
+  return false;
+}
+
+std::string read_view_file(const std::string& path, const reading_choices& how,
+                           int rows, viewed_file& out) {
   std::string reason;
-  if (!open_art_file(file, path, reason)) return reason;
-  picture_rows rows(out.looks(), how.gallery.ice);
-  const int e = draw_file(file, how.gallery, rows);
-  try_close(file);
-  if (e != 0) return std::strerror(e);
-  out.title.clear();
-  out.author.clear();
-  out.info = {"drawn as  ANSI, the gallery's reading, 80 columns"};
-  return "";
+  if (!open_art_input(path, out.in_, reason)) return reason;
+  out.plan_ = plan_for(path, out.in_, how);
+  const reading_plan& plan = out.plan_;
+  if (plan.sauce && !how.no_sauce) {
+    out.title = plan.sauce->title;
+    out.author = plan.sauce->author;
+  }
+  out.info = info_lines(path, plan, how.no_sauce);
+  if (plan.reading == art_reading::scene && plan.format == art_format::ansi) {
+    // Text is read a block at a time: the first screen is shown as soon
+    // as its rows are there.
+    packed_picture& p =
+        out.picture_.packed.emplace(plan.width, rows_kept(plan.width));
+    set_plan_looks(p.looks(), plan);
+    out.text_.emplace(out.in_, plan, p);
+    while (p.rows() < rows && out.read_more(reason)) {
+    }
+    return reason;
+  }
+  reason = read_picture(out.in_, plan, out.picture_, rows_kept(plan.width));
+  close_art_input(out.in_);
+  return reason;
 }
