@@ -1,5 +1,6 @@
 #include "ansi/ansi.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "ansi/ansi_observer.h"
@@ -22,6 +23,7 @@ constexpr int art_columns = 80;
 // A sequence holds ESC "[" and at most 48 parameter characters between
 // bytes; one more and the whole text is drawn.
 constexpr std::size_t longest_seq = 50;
+constexpr std::size_t longest_params = longest_seq - 2;
 
 // Fixed texts of the collector.
 constexpr std::string_view esc_text = "\x1b";
@@ -45,8 +47,22 @@ struct byte_set {
 // Characters that may follow ESC "[" without ending the sequence as text:
 // the digits, ";" and the final characters.
 constexpr byte_set accepted_chars("0123456789;ABCDHJKfmsu");
-constexpr byte_set digit_chars("0123456789");
+constexpr byte_set final_chars("ABCDHJKfmsu");
 constexpr byte_set param_chars("0123456789;");
+
+// Drawn as it is when no sequence is being collected: neither ESC nor one
+// of the control characters 7 to 13, which have actions of their own.
+constexpr bool plain_char(uint8_t c) {
+  return c != esc && static_cast<unsigned>(c - 7) > 6u;
+}
+// The others, by byte value.
+constexpr struct not_plain_table {
+  bool marks[256] = {};
+  constexpr not_plain_table() {
+    for (int c = 0; c < 256; ++c)
+      marks[c] = !plain_char(static_cast<uint8_t>(c));
+  }
+} not_plain;
 
 // Only ever called on paths that plain characters never take.
 void tell(ansi_event event) {
@@ -158,51 +174,55 @@ void emit_pending_and(std::string_view tail) {
   ansi_emit_text(tail);
 }
 
-// While a command runs, the parameters it has read are gone from the
-// sequence: they are skipped by an index instead of being cut out, and the
-// last digit's place answers whether any number is left.
-void start_params(uint8_t final) {
-  ansi_state_record& s = ansi_state;
-  const short_string& p = s.pending_seq;
-  s.final_char = final;
-  s.param_pos = 2;
-  int last = static_cast<int>(p.len) - 1;
-  while (last >= 2 && !digit_chars.contains(p[last])) --last;
-  s.last_digit = static_cast<int16_t>(last);
+// The parameters of the sequence collected, ended by final.
+void read_collected_params(uint8_t final) {
+  const short_string& p = ansi_state.pending_seq;
+  ansi_params& ps = ansi_state.params;
+  unsigned fields = 0, value = 0, digits = 0;
+  ps.count = 0;
+  for (std::size_t i = csi_text.size(); i <= p.len; ++i) {
+    if (i < p.len && p[i] != ';') {
+      if (++digits < 3) value = value * 10 + (p[i] - '0');
+      continue;
+    }
+    ps.value[fields++] =
+        static_cast<uint8_t>(digits >= 3 ? ansi_params::too_long : value);
+    if (digits != 0) ps.count = static_cast<uint8_t>(fields);
+    value = digits = 0;
+  }
+  ps.next = 0;
+  ps.none = p.len == csi_text.size();
+  ps.final_char = final;
+}
+
+// A parameter of three or more digits gives up what is left of the
+// collected sequence from its field on: drawn as text after ESC "[", with
+// the final character, and nothing left to read.
+void reject_params(uint8_t field) {
+  tell(ansi_event::text_three_digits);
+  short_string& p = ansi_state.pending_seq;
+  std::size_t i = csi_text.size();
+  for (uint8_t f = 0; f < field; ++i)
+    if (p[i] == ';') ++f;
+  short_string text(csi_text);
+  text.append(p.view().substr(i));
+  text.push_back(static_cast<char>(ansi_state.params.final_char));
+  p.clear();
+  ansi_state.params.count = 0;
+  // In the colours the parameters read so far give.
+  refresh_attr();
+  ansi_emit_text(text);
 }
 
 // Next parameter of the sequence: 0-99, or -1 when none is left or the
 // number has three or more digits (then the rest is drawn as text).
 int16_t ansi_next_param() {
-  ansi_state_record& s = ansi_state;
-  short_string& p = s.pending_seq;
-  std::size_t i = s.param_pos;
-  if (p.empty() || s.last_digit < static_cast<int>(i)) return -1;
-  if (p[i] == ';') {
-    s.param_pos = static_cast<uint8_t>(i + 1);
-    return 0;
-  }
-  std::size_t digits = 0;
-  int16_t value = 0;
-  while (digits < 3 && i + digits < p.len &&
-         digit_chars.contains(p[i + digits])) {
-    value = static_cast<int16_t>(value * 10 + (p[i + digits] - '0'));
-    ++digits;
-  }
-  if (digits == 3) {
-    tell(ansi_event::text_three_digits);
-    // What is left of the sequence and its final character, as text.
-    short_string text(csi_text);
-    text.append(p.view().substr(i));
-    text.push_back(static_cast<char>(s.final_char));
-    p.clear();
-    ansi_emit_text(text);
-    return -1;
-  }
-  i += digits;
-  if (i < p.len && p[i] == ';') ++i;
-  s.param_pos = static_cast<uint8_t>(i);
-  return value;
+  ansi_params& ps = ansi_state.params;
+  if (ps.next >= ps.count) return -1;
+  const uint8_t field = ps.next++;
+  if (ps.value[field] != ansi_params::too_long) return ps.value[field];
+  reject_params(field);
+  return -1;
 }
 
 int16_t count_param() {
@@ -320,27 +340,40 @@ void reset_colours() {
 }
 
 // Colours and modifiers take effect at the next character output.
-void select_graphic_rendition() {
+// One parameter of "m", 0-99.
+void apply_colour_param(int n) {
   ansi_state_record& s = ansi_state;
-  // A command's sequence starts with ESC "[": no more is no parameter.
-  if (s.pending_seq.len == csi_text.size()) reset_colours();
-  for (;;) {
-    const int16_t n = ansi_next_param();
-    if (n == 0) reset_colours();
-    if (n == 1) s.bold = true;
-    if (n == 5) s.blink = true;
-    if (n == 7) s.reverse = true;
-    if (n >= 30 && n <= 37) s.fg = ansi_colour_number[n - 30];
-    if (n >= 40 && n <= 47) s.bg = ansi_colour_number[n - 40];
-    if (n == 1 || n == 5 || n == 7 || (n >= 30 && n <= 47)) s.attr_dirty = true;
-    refresh_attr();
-    if (n == -1) return;
+  if (n >= 30 && n <= 47) {
+    // 38 and 39 change no colour but count as colours all the same.
+    if (n <= 37) s.fg = ansi_colour_number[n - 30];
+    if (n >= 40) s.bg = ansi_colour_number[n - 40];
+    s.attr_dirty = true;
+    return;
+  }
+  switch (n) {
+    case 0:
+      reset_colours();
+      break;
+    case 1:
+      s.bold = s.attr_dirty = true;
+      break;
+    case 5:
+      s.blink = s.attr_dirty = true;
+      break;
+    case 7:
+      s.reverse = s.attr_dirty = true;
+      break;
   }
 }
 
-void run_command(uint8_t b) {
-  start_params(b);
-  switch (b) {
+void select_graphic_rendition() {
+  if (ansi_state.params.none) reset_colours();
+  for (int16_t n; (n = ansi_next_param()) != -1;) apply_colour_param(n);
+  refresh_attr();
+}
+
+void run_command(uint8_t final) {
+  switch (final) {
     case 'A':
       cursor_up();
       break;
@@ -373,7 +406,6 @@ void run_command(uint8_t b) {
       restore_position();
       break;
   }
-  ansi_state.pending_seq.clear();
 }
 
 // Everything but a plain character in the idle state. Kept out of line so
@@ -416,9 +448,11 @@ void run_command(uint8_t b) {
     emit_pending_and(byte_text);
     return;
   }
-  // A final character runs its command, which empties the collector.
+  // A final character runs its command, and the collector is emptied.
   if (!param_chars.contains(b)) {
+    read_collected_params(b);
     run_command(b);
+    p.clear();
     return;
   }
   // A digit or ";" is kept; past the longest sequence the whole text is
@@ -428,6 +462,82 @@ void run_command(uint8_t b) {
     tell(ansi_event::text_overflow);
     emit_pending_and({});
   }
+}
+
+// A whole sequence at p (ESC "[", parameters, final character) before
+// end, run at once, its parameters read as they come: the byte after it.
+// nullptr when it is not there whole or is no plain command (a parameter
+// of three digits, too many characters, a byte that gives it up): then
+// the collector takes it a byte at a time.
+const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end) {
+  if (end - p < 3 || p[1] != '[') return nullptr;
+  const uint8_t* const first = p + csi_text.size();
+  // The final character comes after 48 parameter characters at the most.
+  const uint8_t* const last =
+      end - first > static_cast<std::ptrdiff_t>(longest_params)
+          ? first + longest_params + 1
+          : end;
+  uint8_t values[longest_params + 1];
+  unsigned fields = 0, count = 0, value = 0, digits = 0;
+  const uint8_t* q = first;
+  for (;; ++q) {
+    if (q == last) return nullptr;
+    const unsigned digit = *q - '0';
+    if (digit < 10) {
+      if (++digits == 3) return nullptr;
+      value = value * 10 + digit;
+    } else if (*q == ';') {
+      values[fields++] = static_cast<uint8_t>(value);
+      if (digits != 0) count = fields;
+      value = digits = 0;
+    } else {
+      break;
+    }
+  }
+  values[fields++] = static_cast<uint8_t>(value);
+  if (digits != 0) count = fields;
+  const uint8_t final = *q;
+  if (final == 'm') {
+    // Colours, by far the most of any art: at once.
+    if (q == first) reset_colours();
+    for (unsigned i = 0; i < count; ++i) apply_colour_param(values[i]);
+    refresh_attr();
+  } else {
+    if (!final_chars.contains(final)) return nullptr;
+    ansi_params& ps = ansi_state.params;
+    std::memcpy(ps.value, values, count);
+    ps.count = static_cast<uint8_t>(count);
+    ps.next = 0;
+    ps.none = q == first;
+    ps.final_char = final;
+    run_command(final);
+  }
+  return q + 1;
+}
+
+// More of the sequence being collected, from p: its parameter characters
+// taken in one go (as many as it holds), and its command run when the
+// final character follows. The byte after what was taken: p when the
+// collector must take the next byte itself.
+const uint8_t* continue_sequence(const uint8_t* p, const uint8_t* end) {
+  short_string& seq = ansi_state.pending_seq;
+  if (seq.len < csi_text.size()) return p;
+  const uint8_t* q = p;
+  while (q < end && seq.len < longest_seq && param_chars.contains(*q))
+    seq.data[seq.len++] = static_cast<char>(*q++);
+  if (q == end || !final_chars.contains(*q)) return q;
+  read_collected_params(*q);
+  run_command(*q);
+  seq.clear();
+  return q + 1;
+}
+
+// A run of plain characters from p, up to end or the first byte that is
+// not one, in the current colours: the byte after it.
+const uint8_t* draw_plain(const uint8_t* p, const uint8_t* end) {
+  if (ansi_state.attr_dirty) apply_modifiers();
+  text_attr = ansi_state.current_attr;
+  return p + write_cells({p, end}, not_plain.marks);
 }
 
 }  // namespace
@@ -459,4 +569,32 @@ void ansi_put(uint8_t b) {
     return;
   }
   collect(b);
+}
+
+std::size_t ansi_write(std::span<const uint8_t> bytes) {
+  const uint8_t* const begin = bytes.data();
+  const uint8_t* const end = begin + bytes.size();
+  const uint8_t* p = begin;
+  while (p < end) {
+    if (ansi_state.pending_seq.empty()) {
+      if (plain_char(*p)) {
+        p = draw_plain(p, end);
+        continue;
+      }
+      if (*p == esc) {
+        if (const uint8_t* next = run_sequence(p, end)) {
+          p = next;
+          continue;
+        }
+      }
+    } else if (const uint8_t* next = continue_sequence(p, end); next != p) {
+      p = next;
+      continue;
+    }
+    const uint8_t b = *p++;
+    ansi_put(b);
+    // Only a bell calls the host: its delay takes keys in.
+    if (b == 7) break;
+  }
+  return static_cast<std::size_t>(p - begin);
 }

@@ -7,10 +7,13 @@
 //                    printable, into an 80x25 array
 //   ansi/NAME        our interpreter on the 80x25 console model, the bytes
 //                    handed over as the pager hands them (ansi_write)
-//   pager/NAME       (files only) page_open_file on the file held open and
-//                    read again from its start, no page stops, on a live
-//                    host whose device shows nothing: the file buffer, the
-//                    keyboard sampling qorview does, the interpreter
+//   pager/NAME       (files only) page_open_file, no page stops, on a file
+//                    of NAME's bytes over and over to 1 MB, held open and
+//                    read again from its start (so that opening it,
+//                    clearing the screen and the key at the end count for
+//                    next to nothing), on a live host whose device shows
+//                    nothing: the file's reads, the keyboard sampling
+//                    qorview does, the interpreter; MB/s of those bytes
 //   vterm/NAME       libvterm (80x25, screen layer, UTF-8 mode), same bytes
 //   vterm_utf8/NAME  libvterm on the same art transcoded to UTF-8 first, as
 //                    a modern renderer of code page 437 art would need it
@@ -85,7 +88,8 @@ class silent_device final : public live_host {
 
 struct input {
   std::string name;
-  std::string path;   // files only
+  std::string repeated;  // files only: the bytes over and over, for pager/
+  std::size_t repeated_size = 0;
   std::string bytes;  // up to the first byte 26, as the pager shows it
   std::string utf8;   // the same, code page 437 glyphs as UTF-8
   bool is_file = false;
@@ -163,9 +167,9 @@ std::string generated_text(std::size_t size) {
 
 std::vector<input> inputs;
 
-void count_bytes(benchmark::State& state, const input* in) {
+void count_bytes(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(in->bytes.size()));
+                          static_cast<int64_t>(bytes));
 }
 
 void feed_limit(benchmark::State& state, const input* in) {
@@ -183,23 +187,27 @@ void feed_limit(benchmark::State& state, const input* in) {
     benchmark::DoNotOptimize(cells);
     benchmark::ClobberMemory();
   }
-  count_bytes(state, in);
+  count_bytes(state, in->bytes.size());
 }
 
 void interpret(const std::string& bytes) {
-  for (char c : bytes) ansi_put(static_cast<uint8_t>(c));
+  std::span<const uint8_t> rest(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                bytes.size());
+  while (!rest.empty()) rest = rest.subspan(ansi_write(rest));
 }
 
 void feed_ansi(benchmark::State& state, const input* in) {
   reset_console();
   ansi_init();
   run_program(quiet, [&] {
+    // Scrolling as the pager has it scroll.
+    const turning_scrolls scrolls;
     for (auto _ : state) {
       interpret(in->bytes);
       benchmark::ClobberMemory();
     }
   });
-  count_bytes(state, in);
+  count_bytes(state, in->bytes.size());
 }
 
 void feed_vterm(benchmark::State& state, const input* in, bool transcoded) {
@@ -215,7 +223,7 @@ void feed_vterm(benchmark::State& state, const input* in, bool transcoded) {
     vterm_input_write(vt, bytes.data(), bytes.size());
     benchmark::ClobberMemory();
   }
-  count_bytes(state, in);
+  count_bytes(state, in->bytes.size());
   vterm_free(vt);
 }
 
@@ -226,7 +234,7 @@ void show_file(benchmark::State& state, const input* in) {
   reset_console();
   ansi_init();
   run_program(device, [&] {
-    if (open_plain_file(shown, in->path.c_str(), in->name) != 0) {
+    if (open_plain_file(shown, in->repeated.c_str(), in->name) != 0) {
       state.SkipWithError("cannot open the file");
       return;
     }
@@ -239,7 +247,7 @@ void show_file(benchmark::State& state, const input* in) {
     }
     close_file(shown);
   });
-  count_bytes(state, in);
+  count_bytes(state, in->repeated_size);
 }
 
 // Every round's MB/s of each benchmark, in the order of the rounds.
@@ -387,16 +395,23 @@ bool report(const round_reporter& r, int rounds) {
   return met;
 }
 
-void add_input(std::string name, std::string path, std::string bytes,
-               bool is_file) {
+// Where the repeated files go; removed at the end.
+std::filesystem::path work_dir;
+
+void add_input(std::string name, std::string bytes, bool is_file) {
   input in;
   in.name = std::move(name);
-  in.path = std::move(path);
   const auto end = bytes.find('\x1a');
   if (end != std::string::npos) bytes.resize(end);
   in.bytes = std::move(bytes);
   in.utf8 = to_utf8(in.bytes);
-  in.is_file = is_file;
+  in.is_file = is_file && !in.bytes.empty();
+  if (in.is_file) {
+    in.repeated = work_dir / std::to_string(inputs.size());
+    std::ofstream out(in.repeated, std::ios::binary);
+    for (; in.repeated_size < (1 << 20); in.repeated_size += in.bytes.size())
+      out << in.bytes;
+  }
   inputs.push_back(std::move(in));
 }
 
@@ -408,7 +423,7 @@ void add_files(const std::string& dir) {
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
     std::ifstream in(f, std::ios::binary);
-    add_input(f.filename().string(), f.string(),
+    add_input(f.filename().string(),
               std::string(std::istreambuf_iterator<char>(in), {}), true);
   }
 }
@@ -440,9 +455,15 @@ int main(int argc, char** argv) {
   }
   int rest_count = static_cast<int>(rest.size());
 
+  benchmark::Initialize(&rest_count, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(rest_count, rest.data())) return 2;
+
+  work_dir = std::filesystem::temp_directory_path() /
+             ("qor-ansi-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directory(work_dir);
   inputs.reserve(256);
-  add_input("generated_art", "", generated_art(1 << 20), false);
-  add_input("generated_text", "", generated_text(1 << 20), false);
+  add_input("generated_art", generated_art(1 << 20), false);
+  add_input("generated_text", generated_text(1 << 20), false);
   for (const std::string& dir : dirs) add_files(dir);
   for (const input& in : inputs) {
     benchmark::RegisterBenchmark(("limit/" + in.name).c_str(), feed_limit, &in);
@@ -456,8 +477,6 @@ int main(int argc, char** argv) {
                                  &in, true);
   }
 
-  benchmark::Initialize(&rest_count, rest.data());
-  if (benchmark::ReportUnrecognizedArguments(rest_count, rest.data())) return 2;
   round_reporter reporter;
   for (int round = 1; round <= rounds; ++round) {
     std::fprintf(stderr, "\rround %d of %d", round, rounds);
@@ -467,5 +486,6 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "\n");
   const bool met = report(reporter, rounds);
   benchmark::Shutdown();
+  std::filesystem::remove_all(work_dir);
   return met ? 0 : 1;
 }

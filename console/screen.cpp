@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/host.h"
@@ -11,24 +12,74 @@ namespace {
 scroll_observer row_observer = nullptr;
 void* row_observer_context = nullptr;
 
-void blank_cells(int left, int right, int y, uint8_t attr) {
-  uint8_t* p = cell_at(left, y);
-  for (int x = left; x <= right; ++x) {
-    *p++ = ' ';
-    *p++ = attr;
+// n cells of spaces in attr from p: a row's worth written four cells at
+// a time, the rest copied from what is written already, twice as much each
+// time.
+void blank_run(uint8_t* p, std::size_t n, uint8_t attr) {
+  const uint64_t four = 0x0001000100010001u * (' ' | attr << 8);
+  const std::size_t first = std::min<std::size_t>(n, screen_columns);
+  std::size_t i = 0;
+  for (; i + 4 <= first; i += 4) std::memcpy(p + 2 * i, &four, 8);
+  for (; i < first; ++i) {
+    p[2 * i] = ' ';
+    p[2 * i + 1] = attr;
+  }
+  for (std::size_t done = first; done < n;) {
+    const std::size_t more = std::min(done, n - done);
+    std::memcpy(p + 2 * done, p, 2 * more);
+    done += more;
   }
 }
 
+// Where the cell at (column, row) of the screen is while the window's rows
+// may be turned.
+uint8_t* cell_of(int column, int row) {
+  if (console.turned != 0 && row >= console.win_top &&
+      row <= console.win_bottom) {
+    row += console.turned;
+    if (row > console.win_bottom)
+      row -= console.win_bottom - console.win_top + 1;
+  }
+  return cell_at(column, row);
+}
+
+void blank_cells(int left, int right, int y, uint8_t attr) {
+  blank_run(cell_of(left, y), right - left + 1, attr);
+}
+
 // Scrolls the window up one row; the new bottom row is blank in text_attr.
+// A window as wide as the screen is one block of rows: turned when it may
+// be, else moved at once.
 void scroll_window_up() {
   if (row_observer && console.win_top == 1) [[unlikely]]
-    row_observer(cell_at(1, 1), row_observer_context);
+    row_observer(cell_of(1, 1), row_observer_context);
   const int width_bytes = (console.win_right - console.win_left + 1) * 2;
-  for (int y = console.win_top; y < console.win_bottom; ++y)
-    std::memmove(cell_at(console.win_left, y), cell_at(console.win_left, y + 1),
-                 width_bytes);
+  if (width_bytes == screen_columns * 2 && console.turning) {
+    // The top row comes round as the bottom one.
+    uint8_t* row = cell_of(1, console.win_top);
+    if (++console.turned > console.win_bottom - console.win_top)
+      console.turned = 0;
+    blank_run(row, screen_columns, console.attr);
+    return;
+  }
+  if (width_bytes == screen_columns * 2) {
+    std::memmove(cell_at(1, console.win_top), cell_at(1, console.win_top + 1),
+                 (console.win_bottom - console.win_top) * width_bytes);
+  } else {
+    for (int y = console.win_top; y < console.win_bottom; ++y)
+      std::memmove(cell_at(console.win_left, y),
+                   cell_at(console.win_left, y + 1), width_bytes);
+  }
   blank_cells(console.win_left, console.win_right, console.win_bottom,
               console.attr);
+}
+
+// The cursor one row down, scrolling the window at its bottom.
+void line_feed() {
+  if (++console.cur_y > console.win_bottom) {
+    console.cur_y = console.win_bottom;
+    scroll_window_up();
+  }
 }
 
 void whole_screen_window() {
@@ -45,6 +96,27 @@ void check_break() {
 }
 
 }  // namespace
+
+turning_scrolls::turning_scrolls() { console.turning = true; }
+
+turning_scrolls::~turning_scrolls() {
+  settle_screen();
+  console.turning = false;
+}
+
+void settle_screen() {
+  if (console.turned == 0) return;
+  // The rows before the window's top row go after the others.
+  static uint8_t held[cell_buffer_size];
+  const std::size_t before = console.turned * screen_columns * 2;
+  const std::size_t window =
+      (console.win_bottom - console.win_top + 1) * screen_columns * 2;
+  uint8_t* top = cell_at(1, console.win_top);
+  std::memcpy(held, top, before);
+  std::memmove(top, top + before, window - before);
+  std::memcpy(top + window - before, held, before);
+  console.turned = 0;
+}
 
 void set_scroll_observer(scroll_observer observer, void* context) {
   row_observer = observer;
@@ -67,6 +139,8 @@ void load_standard_palette(uint8_t (&palette)[256][3]) {
 
 void reset_console() {
   set_scroll_observer(nullptr, nullptr);
+  console.turning = false;
+  console.turned = 0;
   console.rows = 25;
   for (int i = 0; i < cell_buffer_size; i += 2) {
     console.cells[i] = ' ';
@@ -81,6 +155,7 @@ void reset_console() {
 }
 
 void set_text_mode(int rows) {
+  console.turned = 0;  // every cell blank again
   console.rows = rows > 25 ? 50 : 25;
   for (int i = 0; i < cell_buffer_size; i += 2) {
     console.cells[i] = ' ';
@@ -97,6 +172,7 @@ void set_window(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > screen_columns || bottom > console.rows ||
       left > right || top > bottom)
     return;
+  settle_screen();
   console.win_left = left;
   console.win_top = top;
   console.win_right = right;
@@ -109,8 +185,16 @@ int window_bottom() { return console.win_bottom; }
 
 void clear_window() {
   check_break();
-  for (int y = console.win_top; y <= console.win_bottom; ++y)
-    blank_cells(console.win_left, console.win_right, y, console.attr);
+  const int width = console.win_right - console.win_left + 1;
+  const int height = console.win_bottom - console.win_top + 1;
+  // As wide as the screen, the window's rows are one run of cells, in
+  // order again once blank.
+  if (width == screen_columns) {
+    blank_run(cell_at(1, console.win_top), width * height, console.attr);
+    console.turned = 0;
+  } else
+    for (int y = console.win_top; y <= console.win_bottom; ++y)
+      blank_cells(console.win_left, console.win_right, y, console.attr);
   console.cur_x = console.win_left;
   console.cur_y = console.win_top;
 }
@@ -159,7 +243,7 @@ void write_char(uint8_t c) {
     case 10:
       break;
     default: {
-      uint8_t* p = cell_at(console.cur_x, console.cur_y);
+      uint8_t* p = cell_of(console.cur_x, console.cur_y);
       p[0] = c;
       p[1] = console.attr;
       if (++console.cur_x <= console.win_right) return;
@@ -168,10 +252,33 @@ void write_char(uint8_t c) {
     }
   }
   // Line feed, or the cursor went past the window's right edge.
-  if (++console.cur_y > console.win_bottom) {
-    console.cur_y = console.win_bottom;
-    scroll_window_up();
+  line_feed();
+}
+
+std::size_t write_cells(std::span<const uint8_t> text,
+                        const bool (&stop)[256]) {
+  check_break();
+  const uint8_t attr = console.attr;
+  const uint8_t* const begin = text.data();
+  const uint8_t* const end = begin + text.size();
+  const uint8_t* from = begin;
+  while (from != end) {
+    // As much as the cursor's row holds.
+    const std::size_t room = console.win_right - console.cur_x + 1;
+    const std::size_t most = std::min<std::size_t>(end - from, room);
+    uint8_t* to = cell_of(console.cur_x, console.cur_y);
+    std::size_t n = 0;
+    for (; n < most && !stop[from[n]]; ++n) {
+      to[2 * n] = from[n];
+      to[2 * n + 1] = attr;
+    }
+    from += n;
+    console.cur_x += static_cast<int>(n);
+    if (n != room) break;
+    console.cur_x = console.win_left;
+    line_feed();
   }
+  return static_cast<std::size_t>(from - begin);
 }
 
 void write_text(std::string_view s) {
@@ -180,6 +287,7 @@ void write_text(std::string_view s) {
 
 uint8_t read_key() {
   check_break();
+  settle_screen();
   const uint8_t k = host().read_key();
   check_break();
   return k;
@@ -187,10 +295,17 @@ uint8_t read_key() {
 
 bool key_waiting() { return break_requested() || host().key_waiting(); }
 
+std::size_t quiet_polls(std::size_t n) {
+  return break_requested() ? 0 : host().quiet_polls(n);
+}
+
+void skip_polls(std::size_t n) { host().skip_polls(n); }
+
 // A break acts at every delay too, so that a fade never holds it up for
 // more than one step.
 void delay_millis(unsigned ms) {
   check_break();
+  settle_screen();
   host().delay(ms);
   check_break();
 }
