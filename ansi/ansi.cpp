@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "ansi/ansi_observer.h"
 #include "ansi/ansi_state.h"
@@ -55,14 +56,47 @@ constexpr byte_set param_chars("0123456789;");
 constexpr bool plain_char(uint8_t c) {
   return c != esc && static_cast<unsigned>(c - 7) > 6u;
 }
-// The others, by byte value.
-constexpr struct not_plain_table {
-  bool marks[256] = {};
-  constexpr not_plain_table() {
-    for (int c = 0; c < 256; ++c)
-      marks[c] = !plain_char(static_cast<uint8_t>(c));
+// Eight bytes at a time, as one word: 0x80 in each byte of a mask where
+// the byte is in a set, exactly (no carry from one byte to the next).
+namespace eight {
+
+constexpr uint64_t ones = 0x0101010101010101u, highs = ones * 0x80,
+                   lows = ones * 0x7F;
+
+inline uint64_t load(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+// Where the byte is c.
+constexpr uint64_t equal(uint64_t v, uint8_t c) {
+  const uint64_t t = v ^ (ones * c);
+  return ~(((t & lows) + lows) | t) & highs;
+}
+// Where lo <= byte <= hi, for hi below 128.
+constexpr uint64_t within(uint64_t v, uint8_t lo, uint8_t hi) {
+  const uint64_t low7 = v & lows;
+  return (ones * (127u + hi + 1) - low7) & ~v &
+         (low7 + ones * (127u - (lo - 1u))) & highs;
+}
+// The index of the first byte marked.
+inline unsigned first(uint64_t mask) {
+  return static_cast<unsigned>(__builtin_ctzll(mask)) >> 3;
+}
+
+}  // namespace eight
+
+// How many plain characters come from p on, up to end.
+std::size_t plain_run(const uint8_t* p, const uint8_t* end) {
+  std::size_t n = 0;
+  for (; end - p - n >= 8; n += 8) {
+    const uint64_t v = eight::load(p + n);
+    if (const uint64_t marks = eight::equal(v, esc) | eight::within(v, 7, 13))
+      return n + eight::first(marks);
   }
-} not_plain;
+  while (p + n < end && plain_char(p[n])) ++n;
+  return n;
+}
 
 // Only ever called on paths that plain characters never take.
 void tell(ansi_event event) {
@@ -74,16 +108,95 @@ void refresh_attr() {
   ansi_state.current_attr = ansi_colour_attr(ansi_state.fg, ansi_state.bg);
 }
 
-void apply_modifiers() {
-  ansi_state_record& s = ansi_state;
-  if (s.bold) s.fg = static_cast<int16_t>(s.fg | 8);
-  if (s.blink) s.fg = static_cast<int16_t>(s.fg | 16);
-  if (s.reverse) {
-    const int16_t t = s.fg;
-    s.fg = s.bg;
-    s.bg = t;
+// The colours and modifiers as one word, for "m" to change with no branch
+// for its parameters: fg in bits 0-7, bg in bits 8-15, then the modifier
+// flags and attr_dirty. Each parameter keeps some bits and sets others.
+constexpr uint32_t bold_bit = 1u << 16, blink_bit = 1u << 17,
+                   reverse_bit = 1u << 18, dirty_bit = 1u << 19;
+struct colour_change {
+  uint32_t keep = ~0u, set = 0;
+};
+
+// By parameter, 0-99.
+constexpr struct colour_change_table {
+  colour_change of[100];
+  constexpr colour_change_table() {
+    // 0: fg 7, bg 0, no modifiers; attr_dirty neither set nor cleared.
+    of[0] = {dirty_bit, 7};
+    of[1].set = bold_bit | dirty_bit;
+    of[5].set = blink_bit | dirty_bit;
+    of[7].set = reverse_bit | dirty_bit;
+    for (int n = 30; n <= 47; ++n) {
+      of[n].set = dirty_bit;  // 38 and 39 too, though they change no colour
+      if (n <= 37) of[n] = {~0xFFu, ansi_colour_number[n - 30] | dirty_bit};
+      if (n >= 40)
+        of[n] = {
+            ~0xFF00u,
+            static_cast<uint32_t>(ansi_colour_number[n - 40] << 8) | dirty_bit};
+    }
   }
-  s.attr_dirty = false;
+} colour_changes;
+
+uint32_t colour_word() {
+  const ansi_state_record& s = ansi_state;
+  return static_cast<uint32_t>(s.fg) | static_cast<uint32_t>(s.bg) << 8 |
+         (s.bold ? bold_bit : 0) | (s.blink ? blink_bit : 0) |
+         (s.reverse ? reverse_bit : 0) | (s.attr_dirty ? dirty_bit : 0);
+}
+
+void set_colour_word(uint32_t w) {
+  ansi_state_record& s = ansi_state;
+  s.fg = static_cast<int16_t>(w & 0xFF);
+  s.bg = static_cast<int16_t>(w >> 8 & 0xFF);
+  s.bold = w & bold_bit;
+  s.blink = w & blink_bit;
+  s.reverse = w & reverse_bit;
+  s.attr_dirty = w & dirty_bit;
+}
+
+uint32_t changed(uint32_t w, const colour_change& c) {
+  return (w & c.keep) | c.set;
+}
+uint32_t changed(uint32_t w, int n) { return changed(w, colour_changes.of[n]); }
+
+// A, then b, as one change.
+constexpr colour_change then(const colour_change& a, const colour_change& b) {
+  return {a.keep & b.keep, (a.set & b.keep) | b.set};
+}
+
+// Colour sequences art repeats over and over ("ESC[0;1;33m"), each
+// remembered by the word of its bytes after ESC "[" up to "m" (0 past it),
+// so that one seen before is looked up rather than read again. Only ever
+// holds what those bytes mean; ansi_init empties it.
+struct colour_memo {
+  uint64_t key = 0;  // 0: nothing remembered
+  colour_change change;
+};
+colour_memo colour_memos[64];
+
+colour_memo& colour_memo_of(uint64_t key) {
+  return colour_memos[(key * 0x9E3779B97F4A7C15u) >> 58];
+}
+
+// The modifiers applied to fg and bg: bold ORs in 8, blink 16, reverse
+// exchanges them; attr_dirty cleared. Without branches: the modifiers
+// differ from one run of characters to the next.
+uint32_t with_modifiers(uint32_t w) {
+  uint32_t fg = w & 0xFF, bg = w >> 8 & 0xFF;
+  fg |= (w >> 13 & 8) | (w >> 13 & 16);
+  const uint32_t swap = (fg ^ bg) & (0u - (w >> 18 & 1));
+  fg ^= swap;
+  bg ^= swap;
+  return (w & (bold_bit | blink_bit | reverse_bit)) | fg | bg << 8;
+}
+
+uint8_t attr_of(uint32_t w) {
+  return ansi_colour_attr(static_cast<int>(w & 0xFF),
+                          static_cast<int>(w >> 8 & 0xFF));
+}
+
+void apply_modifiers() {
+  set_colour_word(with_modifiers(colour_word()));
   refresh_attr();
 }
 
@@ -332,43 +445,12 @@ void restore_position() {
   ansi_state.saved_col = -1;
 }
 
-void reset_colours() {
-  ansi_state_record& s = ansi_state;
-  s.fg = 7;
-  s.bg = 0;
-  s.bold = s.blink = s.reverse = false;
-}
-
-// Colours and modifiers take effect at the next character output.
-// One parameter of "m", 0-99.
-void apply_colour_param(int n) {
-  ansi_state_record& s = ansi_state;
-  if (n >= 30 && n <= 47) {
-    // 38 and 39 change no colour but count as colours all the same.
-    if (n <= 37) s.fg = ansi_colour_number[n - 30];
-    if (n >= 40) s.bg = ansi_colour_number[n - 40];
-    s.attr_dirty = true;
-    return;
-  }
-  switch (n) {
-    case 0:
-      reset_colours();
-      break;
-    case 1:
-      s.bold = s.attr_dirty = true;
-      break;
-    case 5:
-      s.blink = s.attr_dirty = true;
-      break;
-    case 7:
-      s.reverse = s.attr_dirty = true;
-      break;
-  }
-}
-
+// Colours and modifiers take effect at the next character output. A
+// parameter drawn as text is drawn in the colours of those before it.
 void select_graphic_rendition() {
-  if (ansi_state.params.none) reset_colours();
-  for (int16_t n; (n = ansi_next_param()) != -1;) apply_colour_param(n);
+  if (ansi_state.params.none) set_colour_word(changed(colour_word(), 0));
+  for (int16_t n; (n = ansi_next_param()) != -1;)
+    set_colour_word(changed(colour_word(), n));
   refresh_attr();
 }
 
@@ -464,20 +546,75 @@ void run_command(uint8_t final) {
   }
 }
 
+// The colours a block of bytes is drawn in, kept out of the state record
+// while it is drawn: the record has them again (store) before anything
+// else may look and at the end, a drawing cut short included, and takes
+// them back (load) after.
+class block_colours {
+ public:
+  block_colours() : w_(colour_word()) {}
+  ~block_colours() {
+    if (!in_record_) store();
+  }
+  block_colours(const block_colours&) = delete;
+  block_colours& operator=(const block_colours&) = delete;
+
+  void change(const colour_change& c) { w_ = changed(w_, c); }
+  // The next character's, as ansi_emit_char has it.
+  uint8_t attr() {
+    const uint32_t applied = with_modifiers(w_);
+    w_ = (w_ & dirty_bit) ? applied : w_;
+    return attr_of(w_);
+  }
+  void store() {
+    set_colour_word(w_);
+    ansi_state.current_attr = attr_of(w_);
+    in_record_ = true;
+  }
+  void load() {
+    w_ = colour_word();
+    in_record_ = false;
+  }
+
+ private:
+  uint32_t w_;
+  bool in_record_ = false;
+};
+
 // A whole sequence at p (ESC "[", parameters, final character) before
 // end, run at once, its parameters read as they come: the byte after it.
 // nullptr when it is not there whole or is no plain command (a parameter
 // of three digits, too many characters, a byte that gives it up): then
 // the collector takes it a byte at a time.
-const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end) {
+const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
+                            block_colours& colours) {
   if (end - p < 3 || p[1] != '[') return nullptr;
   const uint8_t* const first = p + csi_text.size();
+  // A colour sequence of up to eight bytes after ESC "[", the "m"
+  // included, seen before?
+  colour_memo* memo = nullptr;
+  uint64_t key = 0;
+  if (end - first >= 8) {
+    const uint64_t v = eight::load(first);
+    const uint64_t others =
+        ~(eight::within(v, '0', '9') | eight::equal(v, ';')) & eight::highs;
+    const unsigned length = others ? eight::first(others) : 8;
+    if (length < 8 && first[length] == 'm') {
+      key = v & (~uint64_t{0} >> (56 - 8 * length));
+      memo = &colour_memo_of(key);
+      if (memo->key == key) {
+        colours.change(memo->change);
+        return first + length + 1;
+      }
+    }
+  }
   // The final character comes after 48 parameter characters at the most.
   const uint8_t* const last =
       end - first > static_cast<std::ptrdiff_t>(longest_params)
           ? first + longest_params + 1
           : end;
-  uint8_t values[longest_params + 1];
+  // Read straight into the parameters a command takes.
+  uint8_t* const values = ansi_state.params.value;
   unsigned fields = 0, count = 0, value = 0, digits = 0;
   const uint8_t* q = first;
   for (;; ++q) {
@@ -499,17 +636,21 @@ const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end) {
   const uint8_t final = *q;
   if (final == 'm') {
     // Colours, by far the most of any art: at once.
-    if (q == first) reset_colours();
-    for (unsigned i = 0; i < count; ++i) apply_colour_param(values[i]);
-    refresh_attr();
+    colour_change change;
+    if (q == first) change = colour_changes.of[0];
+    for (unsigned i = 0; i < count; ++i)
+      change = then(change, colour_changes.of[values[i]]);
+    colours.change(change);
+    if (memo) *memo = {key, change};
   } else {
     if (!final_chars.contains(final)) return nullptr;
     ansi_params& ps = ansi_state.params;
-    std::memcpy(ps.value, values, count);
     ps.count = static_cast<uint8_t>(count);
     ps.next = 0;
     ps.none = q == first;
     ps.final_char = final;
+    // Only "m" and a parameter drawn as text use the colours, and no
+    // parameter here is drawn.
     run_command(final);
   }
   return q + 1;
@@ -532,14 +673,6 @@ const uint8_t* continue_sequence(const uint8_t* p, const uint8_t* end) {
   return q + 1;
 }
 
-// A run of plain characters from p, up to end or the first byte that is
-// not one, in the current colours: the byte after it.
-const uint8_t* draw_plain(const uint8_t* p, const uint8_t* end) {
-  if (ansi_state.attr_dirty) apply_modifiers();
-  text_attr = ansi_state.current_attr;
-  return p + write_cells({p, end}, not_plain.marks);
-}
-
 }  // namespace
 
 void set_ansi_observer(ansi_observer observer, void* context) {
@@ -548,6 +681,7 @@ void set_ansi_observer(ansi_observer observer, void* context) {
 
 void ansi_init() {
   ansi_state = {};
+  for (colour_memo& m : colour_memos) m = {};
   ansi_state.saved_row = -1;
   ansi_state.saved_col = -1;
   ansi_state.fg = 7;
@@ -575,26 +709,44 @@ std::size_t ansi_write(std::span<const uint8_t> bytes) {
   const uint8_t* const begin = bytes.data();
   const uint8_t* const end = begin + bytes.size();
   const uint8_t* p = begin;
+  block_colours colours;
   while (p < end) {
     if (ansi_state.pending_seq.empty()) {
       if (plain_char(*p)) {
-        p = draw_plain(p, end);
+        // A run of characters, up to the first byte that is not one.
+        text_attr = colours.attr();
+        const std::size_t n = plain_run(p, end);
+        write_cells({p, n});
+        p += n;
         continue;
       }
       if (*p == esc) {
-        if (const uint8_t* next = run_sequence(p, end)) {
+        if (const uint8_t* next = run_sequence(p, end, colours)) {
           p = next;
           continue;
         }
       }
-    } else if (const uint8_t* next = continue_sequence(p, end); next != p) {
-      p = next;
-      continue;
+      if (*p == 13 || *p == 10) {
+        // Line ends, as ansi_emit_char draws them.
+        text_attr = colours.attr();
+        set_background(0);
+        write_char(*p++);
+        continue;
+      }
     }
-    const uint8_t b = *p++;
-    ansi_put(b);
+    // Anything else, the collector's way.
+    colours.store();
+    const uint8_t* next = continue_sequence(p, end);
+    bool bell = false;
+    if (next == p) {
+      bell = *p == 7;
+      ansi_put(*p);
+      ++next;
+    }
+    p = next;
+    colours.load();
     // Only a bell calls the host: its delay takes keys in.
-    if (b == 7) break;
+    if (bell) break;
   }
   return static_cast<std::size_t>(p - begin);
 }

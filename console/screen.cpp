@@ -255,30 +255,46 @@ void write_char(uint8_t c) {
   line_feed();
 }
 
-std::size_t write_cells(std::span<const uint8_t> text,
-                        const bool (&stop)[256]) {
+void write_cells(std::span<const uint8_t> text) {
   check_break();
-  const uint8_t attr = console.attr;
-  const uint8_t* const begin = text.data();
-  const uint8_t* const end = begin + text.size();
-  const uint8_t* from = begin;
-  while (from != end) {
+  // A cell's attribute byte in each of four cells.
+  const uint64_t attrs = 0x0100010001000100u * console.attr;
+  const uint8_t* from = text.data();
+  std::size_t left = text.size();
+  while (left != 0) {
     // As much as the cursor's row holds.
     const std::size_t room = console.win_right - console.cur_x + 1;
-    const std::size_t most = std::min<std::size_t>(end - from, room);
+    const std::size_t n = left < room ? left : room;
     uint8_t* to = cell_of(console.cur_x, console.cur_y);
-    std::size_t n = 0;
-    for (; n < most && !stop[from[n]]; ++n) {
-      to[2 * n] = from[n];
-      to[2 * n + 1] = attr;
+    if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) {
+        to[2 * i] = from[i];
+        to[2 * i + 1] = console.attr;
+      }
+    } else {
+      // Four characters spread to the low byte of four cells at a time,
+      // the last four ending the row's part (again, where n is no
+      // multiple of four).
+      auto four = [&](std::size_t i) {
+        uint32_t c;
+        std::memcpy(&c, from + i, 4);
+        uint64_t x = c;
+        x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+        x = (x | x << 8) & 0x00FF00FF00FF00FFu;
+        x |= attrs;
+        std::memcpy(to + 2 * i, &x, 8);
+      };
+      for (std::size_t i = 0; i + 4 <= n; i += 4) four(i);
+      if (n % 4 != 0) four(n - 4);
     }
     from += n;
+    left -= n;
     console.cur_x += static_cast<int>(n);
-    if (n != room) break;
-    console.cur_x = console.win_left;
-    line_feed();
+    if (n == room) {
+      console.cur_x = console.win_left;
+      line_feed();
+    }
   }
-  return static_cast<std::size_t>(from - begin);
 }
 
 void write_text(std::string_view s) {

@@ -98,10 +98,9 @@ void set_background(int c);
 
 void write_char(uint8_t c);
 void write_text(std::string_view s);
-// write_char of each byte of text in turn up to the first that stop marks
-// (which must mark 7, 8, 10 and 13), the cells of a row in one go: the
-// bytes written.
-std::size_t write_cells(std::span<const uint8_t> text, const bool (&stop)[256]);
+// write_char of each byte in turn, for text without 7, 8, 10 and 13: the
+// cells of a row in one go.
+void write_cells(std::span<const uint8_t> text);
 
 uint8_t read_key();
 bool key_waiting();
