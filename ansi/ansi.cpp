@@ -86,14 +86,17 @@ inline unsigned first(uint64_t mask) {
 
 }  // namespace eight
 
+// Where in v the bytes that are no plain characters are.
+uint64_t not_plain(uint64_t v) {
+  return eight::equal(v, esc) | eight::within(v, 7, 13);
+}
+
 // How many plain characters come from p on, up to end.
 std::size_t plain_run(const uint8_t* p, const uint8_t* end) {
   std::size_t n = 0;
-  for (; end - p - n >= 8; n += 8) {
-    const uint64_t v = eight::load(p + n);
-    if (const uint64_t marks = eight::equal(v, esc) | eight::within(v, 7, 13))
+  for (; end - p - n >= 8; n += 8)
+    if (const uint64_t marks = not_plain(eight::load(p + n)))
       return n + eight::first(marks);
-  }
   while (p + n < end && plain_char(p[n])) ++n;
   return n;
 }
@@ -164,18 +167,23 @@ constexpr colour_change then(const colour_change& a, const colour_change& b) {
   return {a.keep & b.keep, (a.set & b.keep) | b.set};
 }
 
-// Colour sequences art repeats over and over ("ESC[0;1;33m"), each
-// remembered by the word of its bytes after ESC "[" up to "m" (0 past it),
-// so that one seen before is looked up rather than read again. Only ever
-// holds what those bytes mean; ansi_init empties it.
-struct colour_memo {
+// Sequences art repeats over and over ("ESC[0;1;33m", "ESC[s"), each
+// remembered by the word of its bytes after ESC "[" up to its final
+// character (0 past it), so that one seen before is looked up rather than
+// read again. Only ever holds what those bytes mean; ansi_init empties it.
+struct sequence_memo {
   uint64_t key = 0;  // 0: nothing remembered
+  uint8_t final = 0;
+  // "m": what it does to the colours; any other: its parameters.
   colour_change change;
+  uint8_t count = 0;
+  bool none = false;
+  uint8_t values[4] = {};
 };
-colour_memo colour_memos[64];
+sequence_memo sequence_memos[128];
 
-colour_memo& colour_memo_of(uint64_t key) {
-  return colour_memos[(key * 0x9E3779B97F4A7C15u) >> 58];
+sequence_memo& sequence_memo_of(uint64_t key) {
+  return sequence_memos[(key * 0x9E3779B97F4A7C15u) >> 57];
 }
 
 // The modifiers applied to fg and bg: bold ORs in 8, blink 16, reverse
@@ -586,24 +594,40 @@ class block_colours {
 // nullptr when it is not there whole or is no plain command (a parameter
 // of three digits, too many characters, a byte that gives it up): then
 // the collector takes it a byte at a time.
+// A sequence remembered: its colours changed, or its command run.
+void run_remembered(const sequence_memo& m, block_colours& colours) {
+  if (m.final == 'm') {
+    colours.change(m.change);
+    return;
+  }
+  ansi_params& ps = ansi_state.params;
+  ps.count = m.count;
+  std::memcpy(ps.value, m.values, sizeof m.values);
+  ps.next = 0;
+  ps.none = m.none;
+  ps.final_char = m.final;
+  run_command(m.final);
+}
+
 const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
                             block_colours& colours) {
   if (end - p < 3 || p[1] != '[') return nullptr;
   const uint8_t* const first = p + csi_text.size();
-  // A colour sequence of up to eight bytes after ESC "[", the "m"
+  // A sequence of up to eight bytes after ESC "[", the final character
   // included, seen before?
-  colour_memo* memo = nullptr;
+  sequence_memo* memo = nullptr;
   uint64_t key = 0;
   if (end - first >= 8) {
     const uint64_t v = eight::load(first);
     const uint64_t others =
         ~(eight::within(v, '0', '9') | eight::equal(v, ';')) & eight::highs;
     const unsigned length = others ? eight::first(others) : 8;
-    if (length < 8 && first[length] == 'm') {
+    // (A final character is never 0, so neither is a key.)
+    if (length < 8 && final_chars.contains(first[length])) {
       key = v & (~uint64_t{0} >> (56 - 8 * length));
-      memo = &colour_memo_of(key);
+      memo = &sequence_memo_of(key);
       if (memo->key == key) {
-        colours.change(memo->change);
+        run_remembered(*memo, colours);
         return first + length + 1;
       }
     }
@@ -641,7 +665,7 @@ const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
     for (unsigned i = 0; i < count; ++i)
       change = then(change, colour_changes.of[values[i]]);
     colours.change(change);
-    if (memo) *memo = {key, change};
+    if (memo) *memo = {key, final, change};
   } else {
     if (!final_chars.contains(final)) return nullptr;
     ansi_params& ps = ansi_state.params;
@@ -649,6 +673,11 @@ const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
     ps.next = 0;
     ps.none = q == first;
     ps.final_char = final;
+    if (memo) {
+      // Seven parameter characters hold four numbers at the most.
+      *memo = {key, final, {}, ps.count, ps.none, {}};
+      std::memcpy(memo->values, values, sizeof memo->values);
+    }
     // Only "m" and a parameter drawn as text use the colours, and no
     // parameter here is drawn.
     run_command(final);
@@ -681,7 +710,7 @@ void set_ansi_observer(ansi_observer observer, void* context) {
 
 void ansi_init() {
   ansi_state = {};
-  for (colour_memo& m : colour_memos) m = {};
+  for (sequence_memo& m : sequence_memos) m = {};
   ansi_state.saved_row = -1;
   ansi_state.saved_col = -1;
   ansi_state.fg = 7;
@@ -715,6 +744,16 @@ std::size_t ansi_write(std::span<const uint8_t> bytes) {
       if (plain_char(*p)) {
         // A run of characters, up to the first byte that is not one.
         text_attr = colours.attr();
+        // Most are short: the characters of one word written at once.
+        if (end - p >= 8) {
+          const uint64_t v = eight::load(p);
+          if (const uint64_t marks = not_plain(v)) {
+            const unsigned n = eight::first(marks);
+            write_cells(v, n);
+            p += n;
+            continue;
+          }
+        }
         const std::size_t n = plain_run(p, end);
         write_cells({p, n});
         p += n;

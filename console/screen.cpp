@@ -255,10 +255,20 @@ void write_char(uint8_t c) {
   line_feed();
 }
 
+// Four characters, the bytes of c lowest first, as four cells in attrs.
+uint64_t four_cells(uint32_t c, uint64_t attrs) {
+  uint64_t x = c;
+  x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+  x = (x | x << 8) & 0x00FF00FF00FF00FFu;
+  return x | attrs;
+}
+
+// A cell's attribute byte in each of four cells.
+uint64_t four_attrs() { return 0x0100010001000100u * console.attr; }
+
 void write_cells(std::span<const uint8_t> text) {
   check_break();
-  // A cell's attribute byte in each of four cells.
-  const uint64_t attrs = 0x0100010001000100u * console.attr;
+  const uint64_t attrs = four_attrs();
   const uint8_t* from = text.data();
   std::size_t left = text.size();
   while (left != 0) {
@@ -278,10 +288,7 @@ void write_cells(std::span<const uint8_t> text) {
       auto four = [&](std::size_t i) {
         uint32_t c;
         std::memcpy(&c, from + i, 4);
-        uint64_t x = c;
-        x = (x | x << 16) & 0x0000FFFF0000FFFFu;
-        x = (x | x << 8) & 0x00FF00FF00FF00FFu;
-        x |= attrs;
+        const uint64_t x = four_cells(c, attrs);
         std::memcpy(to + 2 * i, &x, 8);
       };
       for (std::size_t i = 0; i + 4 <= n; i += 4) four(i);
@@ -295,6 +302,33 @@ void write_cells(std::span<const uint8_t> text) {
       line_feed();
     }
   }
+}
+
+void write_cells(uint64_t chars, unsigned n) {
+  uint8_t* to = cell_of(console.cur_x, console.cur_y);
+  // Where the row holds them and sixteen bytes of cells follow: the cells
+  // they cover taken with them, the others put back as they were.
+  if (static_cast<int>(n) > console.win_right - console.cur_x ||
+      to + 16 > console.cells + cell_buffer_size) {
+    uint8_t text[8];
+    std::memcpy(text, &chars, 8);
+    write_cells({text, n});
+    return;
+  }
+  check_break();
+  const uint64_t attrs = four_attrs();
+  const uint64_t low = four_cells(static_cast<uint32_t>(chars), attrs),
+                 high = four_cells(static_cast<uint32_t>(chars >> 32), attrs);
+  const uint64_t low_mask = n >= 4 ? ~uint64_t{0} : (uint64_t{1} << 16 * n) - 1;
+  const uint64_t high_mask = n <= 4   ? 0
+                             : n == 8 ? ~uint64_t{0}
+                                      : (uint64_t{1} << 16 * (n - 4)) - 1;
+  uint64_t old[2];
+  std::memcpy(old, to, 16);
+  old[0] = (old[0] & ~low_mask) | (low & low_mask);
+  old[1] = (old[1] & ~high_mask) | (high & high_mask);
+  std::memcpy(to, old, 16);
+  console.cur_x += static_cast<int>(n);
 }
 
 void write_text(std::string_view s) {

@@ -101,6 +101,9 @@ void write_text(std::string_view s);
 // write_char of each byte in turn, for text without 7, 8, 10 and 13: the
 // cells of a row in one go.
 void write_cells(std::span<const uint8_t> text);
+// The same for 1 to 8 characters given as the bytes of a word, lowest
+// first: the first n of them.
+void write_cells(uint64_t chars, unsigned n);
 
 uint8_t read_key();
 bool key_waiting();
