@@ -34,8 +34,9 @@ struct pc_file {
   int fd = -1;
   bool writing = false;
   short_string name;  // as the program named it, for error places
-  // Read side: a buffer so that byte and line reads cost no system call each.
-  uint8_t buf[4096];
+  // Read side: a buffer so that byte and line reads cost no system call
+  // each, and a file shown costs one a 64 KB.
+  uint8_t buf[65536];
   std::size_t pos = 0;
   std::size_t len = 0;
   bool at_physical_end = false;
