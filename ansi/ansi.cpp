@@ -4,6 +4,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ansi/ansi_observer.h"
 #include "ansi/ansi_state.h"
 #include "console/pictures/colours.h"
@@ -56,38 +60,65 @@ constexpr byte_set param_chars("0123456789;");
 constexpr bool plain_char(uint8_t c) {
   return c != esc && static_cast<unsigned>(c - 7) > 6u;
 }
-// Eight bytes at a time, as one word: 0x80 in each byte of a mask where
-// the byte is in a set, exactly (no carry from one byte to the next).
+// Eight bytes at a time, as one word: which of them are in a set, as the
+// low eight bits of a mask, bit i for byte i.
 namespace eight {
-
-constexpr uint64_t ones = 0x0101010101010101u, highs = ones * 0x80,
-                   lows = ones * 0x7F;
 
 inline uint64_t load(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
 }
+
+#if defined(__SSE2__)
+inline __m128i lanes(uint64_t v) {
+  return _mm_cvtsi64_si128(static_cast<long long>(v));
+}
+inline __m128i bytes_of(uint8_t c) {
+  return _mm_set1_epi8(static_cast<char>(c));
+}
+inline unsigned bits(__m128i marks) {
+  return static_cast<unsigned>(_mm_movemask_epi8(marks)) & 0xFF;
+}
 // Where the byte is c.
-constexpr uint64_t equal(uint64_t v, uint8_t c) {
+inline unsigned equal(uint64_t v, uint8_t c) {
+  return bits(_mm_cmpeq_epi8(lanes(v), bytes_of(c)));
+}
+// Where lo <= byte <= hi.
+inline unsigned within(uint64_t v, uint8_t lo, uint8_t hi) {
+  const __m128i above = _mm_sub_epi8(lanes(v), bytes_of(lo));
+  return bits(_mm_cmpeq_epi8(
+      _mm_min_epu8(above, bytes_of(static_cast<uint8_t>(hi - lo))), above));
+}
+#else
+// The same with 0x80 in each byte of a word where the byte is in the set,
+// exactly (no carry from one byte to the next), gathered at the end.
+constexpr uint64_t ones = 0x0101010101010101u, highs = ones * 0x80,
+                   lows = ones * 0x7F;
+constexpr unsigned bits(uint64_t marks) {
+  return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080u) >> 56);
+}
+constexpr unsigned equal(uint64_t v, uint8_t c) {
   const uint64_t t = v ^ (ones * c);
-  return ~(((t & lows) + lows) | t) & highs;
+  return bits(~(((t & lows) + lows) | t) & highs);
 }
-// Where lo <= byte <= hi, for hi below 128.
-constexpr uint64_t within(uint64_t v, uint8_t lo, uint8_t hi) {
+// (For hi below 128.)
+constexpr unsigned within(uint64_t v, uint8_t lo, uint8_t hi) {
   const uint64_t low7 = v & lows;
-  return (ones * (127u + hi + 1) - low7) & ~v &
-         (low7 + ones * (127u - (lo - 1u))) & highs;
+  return bits((ones * (127u + hi + 1) - low7) & ~v &
+              (low7 + ones * (127u - (lo - 1u))) & highs);
 }
+#endif
+
 // The index of the first byte marked.
-inline unsigned first(uint64_t mask) {
-  return static_cast<unsigned>(__builtin_ctzll(mask)) >> 3;
+inline unsigned first(unsigned mask) {
+  return static_cast<unsigned>(__builtin_ctz(mask));
 }
 
 }  // namespace eight
 
 // Where in v the bytes that are no plain characters are.
-uint64_t not_plain(uint64_t v) {
+unsigned not_plain(uint64_t v) {
   return eight::equal(v, esc) | eight::within(v, 7, 13);
 }
 
@@ -95,7 +126,7 @@ uint64_t not_plain(uint64_t v) {
 std::size_t plain_run(const uint8_t* p, const uint8_t* end) {
   std::size_t n = 0;
   for (; end - p - n >= 8; n += 8)
-    if (const uint64_t marks = not_plain(eight::load(p + n)))
+    if (const unsigned marks = not_plain(eight::load(p + n)))
       return n + eight::first(marks);
   while (p + n < end && plain_char(p[n])) ++n;
   return n;
@@ -172,7 +203,9 @@ constexpr colour_change then(const colour_change& a, const colour_change& b) {
 // character (0 past it), so that one seen before is looked up rather than
 // read again. Only ever holds what those bytes mean; ansi_init empties it.
 struct sequence_memo {
-  uint64_t key = 0;  // 0: nothing remembered
+  // ~0, no key (a byte after a parameter character is the final one, and
+  // no final is 0xFF when more bytes follow): nothing remembered.
+  uint64_t key = ~uint64_t{0};
   uint8_t final = 0;
   // "m": what it does to the colours; any other: its parameters.
   colour_change change;
@@ -180,10 +213,10 @@ struct sequence_memo {
   bool none = false;
   uint8_t values[4] = {};
 };
-sequence_memo sequence_memos[128];
+sequence_memo sequence_memos[512];
 
 sequence_memo& sequence_memo_of(uint64_t key) {
-  return sequence_memos[(key * 0x9E3779B97F4A7C15u) >> 57];
+  return sequence_memos[(key * 0x9E3779B97F4A7C15u) >> 55];
 }
 
 // The modifiers applied to fg and bg: bold ORs in 8, blink 16, reverse
@@ -191,7 +224,7 @@ sequence_memo& sequence_memo_of(uint64_t key) {
 // differ from one run of characters to the next.
 uint32_t with_modifiers(uint32_t w) {
   uint32_t fg = w & 0xFF, bg = w >> 8 & 0xFF;
-  fg |= (w >> 13 & 8) | (w >> 13 & 16);
+  fg |= w >> 13 & 24;  // bold_bit to 8, blink_bit to 16
   const uint32_t swap = (fg ^ bg) & (0u - (w >> 18 & 1));
   fg ^= swap;
   bg ^= swap;
@@ -619,12 +652,11 @@ const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
   uint64_t key = 0;
   if (end - first >= 8) {
     const uint64_t v = eight::load(first);
-    const uint64_t others =
-        ~(eight::within(v, '0', '9') | eight::equal(v, ';')) & eight::highs;
+    const unsigned others =
+        ~(eight::within(v, '0', '9') | eight::equal(v, ';')) & 0xFF;
     const unsigned length = others ? eight::first(others) : 8;
-    // (A final character is never 0, so neither is a key.)
-    if (length < 8 && final_chars.contains(first[length])) {
-      key = v & (~uint64_t{0} >> (56 - 8 * length));
+    if (length < 8) {
+      key = v & (~uint64_t{0} >> (56 - 8 * length));  // through the final
       memo = &sequence_memo_of(key);
       if (memo->key == key) {
         run_remembered(*memo, colours);
@@ -747,7 +779,7 @@ std::size_t ansi_write(std::span<const uint8_t> bytes) {
         // Most are short: the characters of one word written at once.
         if (end - p >= 8) {
           const uint64_t v = eight::load(p);
-          if (const uint64_t marks = not_plain(v)) {
+          if (const unsigned marks = not_plain(v)) {
             const unsigned n = eight::first(marks);
             write_cells(v, n);
             p += n;

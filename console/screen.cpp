@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/host.h"
 
 console_state console;
@@ -34,13 +38,16 @@ void blank_run(uint8_t* p, std::size_t n, uint8_t attr) {
 // Where the cell at (column, row) of the screen is while the window's rows
 // may be turned.
 uint8_t* cell_of(int column, int row) {
-  if (console.turned != 0 && row >= console.win_top &&
-      row <= console.win_bottom) {
-    row += console.turned;
-    if (row > console.win_bottom)
-      row -= console.win_bottom - console.win_top + 1;
-  }
-  return cell_at(column, row);
+  return cell_at(column, row + console.row_shift[row]);
+}
+
+// The window's rows turned by n from where they belong.
+void set_turned(int n) {
+  console.turned = n;
+  const int height = console.win_bottom - console.win_top + 1;
+  for (int r = 0; r < height; ++r)
+    console.row_shift[console.win_top + r] =
+        static_cast<int8_t>(r + n < height ? n : n - height);
 }
 
 void blank_cells(int left, int right, int y, uint8_t attr) {
@@ -57,8 +64,8 @@ void scroll_window_up() {
   if (width_bytes == screen_columns * 2 && console.turning) {
     // The top row comes round as the bottom one.
     uint8_t* row = cell_of(1, console.win_top);
-    if (++console.turned > console.win_bottom - console.win_top)
-      console.turned = 0;
+    set_turned((console.turned + 1) %
+               (console.win_bottom - console.win_top + 1));
     blank_run(row, screen_columns, console.attr);
     return;
   }
@@ -115,7 +122,7 @@ void settle_screen() {
   std::memcpy(held, top, before);
   std::memmove(top, top + before, window - before);
   std::memcpy(top + window - before, held, before);
-  console.turned = 0;
+  set_turned(0);
 }
 
 void set_scroll_observer(scroll_observer observer, void* context) {
@@ -141,6 +148,7 @@ void reset_console() {
   set_scroll_observer(nullptr, nullptr);
   console.turning = false;
   console.turned = 0;
+  std::memset(console.row_shift, 0, sizeof console.row_shift);
   console.rows = 25;
   for (int i = 0; i < cell_buffer_size; i += 2) {
     console.cells[i] = ' ';
@@ -155,7 +163,7 @@ void reset_console() {
 }
 
 void set_text_mode(int rows) {
-  console.turned = 0;  // every cell blank again
+  set_turned(0);  // every cell blank again
   console.rows = rows > 25 ? 50 : 25;
   for (int i = 0; i < cell_buffer_size; i += 2) {
     console.cells[i] = ' ';
@@ -191,7 +199,7 @@ void clear_window() {
   // order again once blank.
   if (width == screen_columns) {
     blank_run(cell_at(1, console.win_top), width * height, console.attr);
-    console.turned = 0;
+    set_turned(0);
   } else
     for (int y = console.win_top; y <= console.win_bottom; ++y)
       blank_cells(console.win_left, console.win_right, y, console.attr);
@@ -304,6 +312,15 @@ void write_cells(std::span<const uint8_t> text) {
   }
 }
 
+// The first n cells of sixteen bytes, n from 0 to 8.
+constexpr struct cell_mask_table {
+  alignas(16) uint8_t of[9][16] = {};
+  constexpr cell_mask_table() {
+    for (int n = 0; n <= 8; ++n)
+      for (int i = 0; i < 2 * n; ++i) of[n][i] = 0xFF;
+  }
+} cell_masks;
+
 void write_cells(uint64_t chars, unsigned n) {
   uint8_t* to = cell_of(console.cur_x, console.cur_y);
   // Where the row holds them and sixteen bytes of cells follow: the cells
@@ -316,18 +333,27 @@ void write_cells(uint64_t chars, unsigned n) {
     return;
   }
   check_break();
+#if defined(__SSE2__)
+  const __m128i cells =
+      _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(chars)),
+                        _mm_set1_epi8(static_cast<char>(console.attr)));
+  const __m128i mask =
+      _mm_load_si128(reinterpret_cast<const __m128i*>(cell_masks.of[n]));
+  const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+  _mm_storeu_si128(
+      reinterpret_cast<__m128i*>(to),
+      _mm_or_si128(_mm_and_si128(mask, cells), _mm_andnot_si128(mask, old)));
+#else
   const uint64_t attrs = four_attrs();
-  const uint64_t low = four_cells(static_cast<uint32_t>(chars), attrs),
-                 high = four_cells(static_cast<uint32_t>(chars >> 32), attrs);
-  const uint64_t low_mask = n >= 4 ? ~uint64_t{0} : (uint64_t{1} << 16 * n) - 1;
-  const uint64_t high_mask = n <= 4   ? 0
-                             : n == 8 ? ~uint64_t{0}
-                                      : (uint64_t{1} << 16 * (n - 4)) - 1;
-  uint64_t old[2];
+  uint64_t cells[2] = {four_cells(static_cast<uint32_t>(chars), attrs),
+                       four_cells(static_cast<uint32_t>(chars >> 32), attrs)};
+  uint64_t mask[2], old[2];
+  std::memcpy(mask, cell_masks.of[n], 16);
   std::memcpy(old, to, 16);
-  old[0] = (old[0] & ~low_mask) | (low & low_mask);
-  old[1] = (old[1] & ~high_mask) | (high & high_mask);
+  for (int i = 0; i < 2; ++i)
+    old[i] = (old[i] & ~mask[i]) | (cells[i] & mask[i]);
   std::memcpy(to, old, 16);
+#endif
   console.cur_x += static_cast<int>(n);
 }
 

@@ -36,6 +36,9 @@ struct console_state {
   // wrapping round to the window's top. 0 when cells is in order.
   bool turning;
   int turned;
+  // How many rows of cells further on each screen row (1-based) stands:
+  // 0, but for the rows of a turned window.
+  int8_t row_shift[max_screen_rows + 1];
 };
 
 extern console_state console;
