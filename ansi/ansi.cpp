@@ -219,6 +219,12 @@ sequence_memo& sequence_memo_of(uint64_t key) {
   return sequence_memos[(key * 0x9E3779B97F4A7C15u) >> 55];
 }
 
+// The bytes after ESC "[" of a sequence whose final character is length
+// bytes on, as a memo's key: the word of those from p, 0 past the final.
+uint64_t sequence_key(const uint8_t* p, unsigned length) {
+  return eight::load(p) & (~uint64_t{0} >> (56 - 8 * length));
+}
+
 // The modifiers applied to fg and bg: bold ORs in 8, blink 16, reverse
 // exchanges them; attr_dirty cleared. Without branches: the modifiers
 // differ from one run of characters to the next.
@@ -231,9 +237,12 @@ uint32_t with_modifiers(uint32_t w) {
   return (w & (bold_bit | blink_bit | reverse_bit)) | fg | bg << 8;
 }
 
+// ansi_colour_attr of the word's fg and bg, with no branch.
 uint8_t attr_of(uint32_t w) {
-  return ansi_colour_attr(static_cast<int>(w & 0xFF),
-                          static_cast<int>(w >> 8 & 0xFF));
+  const uint32_t fg = w & 0xFF;
+  // 0x80 when fg is 16 or more.
+  const uint32_t blink = ((fg + 0xF0) & 0x100) >> 1;
+  return static_cast<uint8_t>((fg & 0x0F) | blink | (w >> 4 & 0x70));
 }
 
 void apply_modifiers() {
@@ -603,8 +612,10 @@ class block_colours {
   void change(const colour_change& c) { w_ = changed(w_, c); }
   // The next character's, as ansi_emit_char has it.
   uint8_t attr() {
-    const uint32_t applied = with_modifiers(w_);
-    w_ = (w_ & dirty_bit) ? applied : w_;
+    // With no branch: whether the modifiers are due differs from one run
+    // of characters to the next.
+    const uint32_t due = 0u - (w_ >> 19 & 1);  // dirty_bit
+    w_ = (with_modifiers(w_) & due) | (w_ & ~due);
     return attr_of(w_);
   }
   void store() {
@@ -656,7 +667,7 @@ const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
         ~(eight::within(v, '0', '9') | eight::equal(v, ';')) & 0xFF;
     const unsigned length = others ? eight::first(others) : 8;
     if (length < 8) {
-      key = v & (~uint64_t{0} >> (56 - 8 * length));  // through the final
+      key = sequence_key(first, length);
       memo = &sequence_memo_of(key);
       if (memo->key == key) {
         run_remembered(*memo, colours);
@@ -772,38 +783,39 @@ std::size_t ansi_write(std::span<const uint8_t> bytes) {
   const uint8_t* p = begin;
   block_colours colours;
   while (p < end) {
+    // While no sequence is being collected (nothing below starts one):
+    // characters, whole sequences and line ends at once.
     if (ansi_state.pending_seq.empty()) {
-      if (plain_char(*p)) {
-        // A run of characters, up to the first byte that is not one.
-        text_attr = colours.attr();
-        // Most are short: the characters of one word written at once.
-        if (end - p >= 8) {
-          const uint64_t v = eight::load(p);
-          if (const unsigned marks = not_plain(v)) {
-            const unsigned n = eight::first(marks);
-            write_cells(v, n);
-            p += n;
-            continue;
+      while (p < end) {
+        if (plain_char(*p)) {
+          // A run of characters, up to the first byte that is not one.
+          text_attr = colours.attr();
+          // Most are short: the characters of one word written at once.
+          if (end - p >= 8) {
+            const uint64_t v = eight::load(p);
+            if (const unsigned marks = not_plain(v)) {
+              const unsigned n = eight::first(marks);
+              write_cells(v, n);
+              p += n;
+              continue;
+            }
           }
-        }
-        const std::size_t n = plain_run(p, end);
-        write_cells({p, n});
-        p += n;
-        continue;
-      }
-      if (*p == esc) {
-        if (const uint8_t* next = run_sequence(p, end, colours)) {
+          const std::size_t n = plain_run(p, end);
+          write_cells({p, n});
+          p += n;
+        } else if (const uint8_t* next =
+                       *p == esc ? run_sequence(p, end, colours) : nullptr) {
           p = next;
-          continue;
+        } else if (*p == 13 || *p == 10) {
+          // Line ends, as ansi_emit_char draws them.
+          text_attr = colours.attr();
+          set_background(0);
+          write_char(*p++);
+        } else {
+          break;
         }
       }
-      if (*p == 13 || *p == 10) {
-        // Line ends, as ansi_emit_char draws them.
-        text_attr = colours.attr();
-        set_background(0);
-        write_char(*p++);
-        continue;
-      }
+      if (p == end) break;
     }
     // Anything else, the collector's way.
     colours.store();

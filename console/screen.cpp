@@ -45,9 +45,9 @@ uint8_t* cell_of(int column, int row) {
 void set_turned(int n) {
   console.turned = n;
   const int height = console.win_bottom - console.win_top + 1;
-  for (int r = 0; r < height; ++r)
-    console.row_shift[console.win_top + r] =
-        static_cast<int8_t>(r + n < height ? n : n - height);
+  // The rows above the last n stand n further on, the last n wrap round.
+  std::memset(console.row_shift + console.win_top, n, height - n);
+  std::memset(console.row_shift + console.win_top + height - n, n - height, n);
 }
 
 void blank_cells(int left, int right, int y, uint8_t attr) {
