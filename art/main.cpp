@@ -9,8 +9,9 @@
 
 namespace {
 
-const art_command* const commands[] = {
-    &png_command, &text_command, &html_command, &show_command, &check_command};
+const art_command* const commands[] = {&png_command,  &text_command,
+                                       &html_command, &show_command,
+                                       &info_command, &check_command};
 
 std::string usage_lines() {
   std::string lines;
@@ -28,12 +29,16 @@ int main(int argc, char** argv) {
   const std::string usage = usage_lines();
   const command_usage qorart = {
       "qorart", usage.c_str(), operands::command,
-      "Draws code page 437 ANSI art files exactly as qorview's gallery\n"
-      "shows them: png writes pictures in the PC's glyph cells, text\n"
-      "writes coloured UTF-8 for a terminal or a pager, html writes a web\n"
-      "page, show plays the files full screen (-b paces them at a modem's\n"
-      "speed; a key pauses, Esc stops), check reports what the viewer\n"
-      "will do with each file of a pack (--json: as one JSON document).\n"
+      "Draws code page 437 art as the scene's art tools draw it (ANSI and\n"
+      "text of any width, BinaryText, XBin, ArtWorx, iCEDraw, PCBoard and\n"
+      "TundraDraw files, as their SAUCE records suggest), and the pack's\n"
+      "files exactly as qorview's gallery shows them: png writes pictures\n"
+      "in the PC's glyph cells, text writes coloured UTF-8 for a terminal\n"
+      "or a pager, html writes a web page with its own font, show plays\n"
+      "ANSI full screen (-b paces it at a modem's speed; a key pauses, Esc\n"
+      "stops), info says what SAUCE says of each file and how qorart will\n"
+      "draw it, check reports what the viewer will do with each file of a\n"
+      "pack (--json: as one JSON document).\n"
       "COMMAND -h shows the usage of one command.\n",
       "qorart " QOR_VERSION};
   std::vector<const char*> words;

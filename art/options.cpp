@@ -1,5 +1,6 @@
 #include "art/options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -28,32 +29,91 @@ bool one_of(std::string_view v,
   return false;
 }
 
+// Reads a whole number from min to max.
+bool number(const char* v, int min, int max, int& to) {
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(v, &end, 10);
+  if (end == v || *end || errno || n < min || n > max) return false;
+  to = static_cast<int>(n);
+  return true;
+}
+
+// An option without a value that sets a flag.
+template <auto member>
+bool set_flag(art_options& o, const char*) {
+  o.reading.*member = true;
+  return true;
+}
+
 // Every option of every command.
 const art_entry table[] = {
     {option_face,
-     {nullptr, 'f', "vga9|vga8|cga",
+     {nullptr, 'f', "vga9|vga8|ega|cga",
       [](art_options& o, const char* v) {
-        return one_of<glyph_face>(v,
-                                  {{"vga9", glyph_face::vga9},
-                                   {"vga8", glyph_face::vga8},
-                                   {"cga", glyph_face::cga}},
-                                  o.face);
+        glyph_face f;
+        if (!one_of<glyph_face>(v,
+                                {{"vga9", glyph_face::vga9},
+                                 {"vga8", glyph_face::vga8},
+                                 {"ega", glyph_face::ega8},
+                                 {"cga", glyph_face::cga}},
+                                f))
+          return false;
+        o.reading.face = f;
+        return true;
       }}},
     {option_rows,
      {nullptr, 'r', "25|50",
       [](art_options& o, const char* v) {
-        return one_of(v, {{"25", 25}, {"50", 50}}, o.drawing.rows);
+        return one_of(v, {{"25", 25}, {"50", 50}}, o.reading.gallery.rows);
       }}},
     {option_final,
      {"final", 0, nullptr,
       [](art_options& o, const char*) {
-        o.drawing.final_only = true;
+        o.reading.gallery.final_only = true;
         return true;
       }}},
-    {option_ice,
-     {"ice", 0, nullptr,
+    {option_ice, {"ice", 0, nullptr, set_flag<&reading_choices::ice>}},
+    {option_reading,
+     {"gallery", 0, nullptr,
       [](art_options& o, const char*) {
-        o.drawing.ice = true;
+        o.reading.reading = art_reading::gallery;
+        return true;
+      }}},
+    {option_reading,
+     {"scene", 0, nullptr,
+      [](art_options& o, const char*) {
+        o.reading.reading = art_reading::scene;
+        return true;
+      }}},
+    {option_reading,
+     {nullptr, 't', "FORMAT",
+      [](art_options& o, const char* v) {
+        o.reading.format = format_named(v);
+        return o.reading.format.has_value();
+      }}},
+    {option_reading,
+     {nullptr, 'w', "N",
+      [](art_options& o, const char* v) {
+        return number(v, 1, 4096, o.reading.width);
+      }}},
+    {option_reading,
+     {"no-sauce", 0, nullptr, set_flag<&reading_choices::no_sauce>}},
+    {option_scale,
+     {"scale", 0, "N",
+      [](art_options& o, const char* v) {
+        return number(v, 1, 8, o.png.scale);
+      }}},
+    {option_aspect,
+     {"dos-aspect", 0, nullptr,
+      [](art_options& o, const char*) {
+        o.reading.dos_aspect = true;
+        return true;
+      }}},
+    {option_aspect,
+     {"no-dos-aspect", 0, nullptr,
+      [](art_options& o, const char*) {
+        o.reading.dos_aspect = false;
         return true;
       }}},
     {option_output,

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "art/drawing.h"
+#include "art/readings/reading_plan.h"
+#include "art/writers/png_writer.h"
 #include "console/launch/command_line.h"
 #include "console/launch/host_options.h"
 #include "console/pictures/colours.h"
 #include "console/pictures/glyph_faces.h"
 
 enum art_option : unsigned {
-  option_face = 1 << 0,     // -f vga9|vga8|cga
+  option_face = 1 << 0,     // -f vga9|vga8|ega|cga
   option_rows = 1 << 1,     // -r 25|50
   option_final = 1 << 2,    // --final
   option_ice = 1 << 3,      // --ice
@@ -22,11 +23,17 @@ enum art_option : unsigned {
   option_baud = 1 << 6,     // -b BAUD, --baud BAUD
   option_host = 1 << 7,     // --window, --terminal, --scale N
   option_json = 1 << 8,     // --json
+  // --gallery, --scene, -t FORMAT, -w N, --no-sauce
+  option_reading = 1 << 9,
+  option_scale = 1 << 10,   // --scale N (png)
+  option_aspect = 1 << 11,  // --dos-aspect, --no-dos-aspect
 };
 
 struct art_options {
-  glyph_face face = glyph_face::vga9;
-  drawing_options drawing;
+  // How the files are read: the reading, format, width, face, iCE colours,
+  // aspect, and the gallery's rows.
+  reading_choices reading;
+  png_options png;
   std::string output;  // empty: not given
   // Colours of text: what the terminal shows (COLORTERM and TERM) unless
   // given; none for glyphs alone.

@@ -7,14 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "art/art_file.h"
-#include "art/drawing.h"
 #include "art/output_file.h"
-#include "console/files.h"
+#include "art/readings/art_reading.h"
 
 namespace {
 
-pc_file art;
+art_input art;
 
 bool is_directory(const std::string& path) {
   struct stat st;
@@ -27,10 +25,6 @@ std::string base_name(const std::string& path) {
 }
 
 }  // namespace
-
-const char* read_failure(int io_error) {
-  return io_error == io_access_denied ? "Permission denied" : "read error";
-}
 
 int make_picture_files(const art_options& o, const art_command& command,
                        const char* extension, picture_writer write) {
@@ -66,26 +60,30 @@ int make_picture_files(const art_options& o, const art_command& command,
       continue;
     }
     std::string reason;
-    if (!open_art_file(art, file, reason)) {
+    if (!open_art_input(file, art, reason)) {
       report(file, reason);
       status = 1;
       continue;
     }
-    stored_picture picture;
-    const int read_status = draw_file(art, o.drawing, picture);
-    try_close(art);
-    if (read_status != 0) {
-      report(file, read_failure(read_status));
+    const reading_plan plan = plan_for(file, art, o.reading);
+    if (!plan.font_missing.empty())
+      report(file, "SAUCE asks for the font \"" + plan.font_missing +
+                       "\", not one qorart has: drawn in IBM VGA");
+    art_picture art_read;
+    reason = read_picture(art, plan, art_read);
+    close_art_input(art);
+    if (!reason.empty()) {
+      report(file, reason);
       status = 1;
       continue;
     }
-    if (picture.cut())
+    if (art_read.source().looks().cut)
       report(file, "picture cut at " +
-                       std::to_string(stored_picture::max_rows) + " rows");
+                       std::to_string(art_read.source().rows()) + " rows");
     output_file out;
     errno = 0;
     if (!out.open(target, reason)) {
-    } else if (!write(out.stream(), picture, o, file)) {
+    } else if (!write(out.stream(), art_read.source(), o, file)) {
       reason = errno ? std::strerror(errno) : "write error";
     } else if (out.commit(reason)) {
       written.push_back(target);

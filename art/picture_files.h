@@ -5,19 +5,15 @@
 #include <string>
 
 #include "art/options.h"
-
-class stored_picture;
+#include "art/picture/picture_source.h"
 
 // Writes picture, drawn from file, to out; false when writing failed.
-using picture_writer = bool (*)(std::FILE* out, const stored_picture& picture,
+using picture_writer = bool (*)(std::FILE* out, const picture_source& picture,
                                 const art_options& o, const std::string& file);
 
-// Draws each FILE of o and writes its picture with write: to FILE's base
+// Reads each FILE of o and writes its picture with write: to FILE's base
 // name with extension in the current directory, to -o OUT (with several
 // files a directory), or to standard output for "-o -". Never over an
 // input file. Returns the exit status.
 int make_picture_files(const art_options& o, const art_command& command,
                        const char* extension, picture_writer write);
-
-// What a failed read of a file is called, from its I/O error number.
-const char* read_failure(int io_error);

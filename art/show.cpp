@@ -2,9 +2,11 @@
 
 #include "ansi/ansi.h"
 #include "ansi/pager.h"
-#include "art/art_file.h"
 #include "art/commands.h"
 #include "art/options.h"
+#include "art/picture_files.h"
+#include "art/readings/art_file.h"
+#include "art/readings/art_reading.h"
 #include "console/files.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -44,17 +46,37 @@ void show_files(const show_request& r, std::vector<std::string>& failed) {
   set_pacing(0);
 }
 
+std::string stream_refusal(const reading_plan& plan) {
+  const char* draw_it = ": draw it with qorart png or qorart html";
+  if (plan.reading == art_reading::gallery) return "";
+  if (plan.format != art_format::ansi)
+    return std::string("a ") + format_title(plan.format) +
+           " picture is not a stream to play" + draw_it;
+  if (plan.width > screen_columns)
+    return std::to_string(plan.width) + " columns do not fit the screen" +
+           draw_it;
+  return "";
+}
+
 namespace {
 
 int show_on_host(const art_options& o, host_runner on_host) {
-  request = {o.drawing.rows, o.baud, {}};
+  request = {o.reading.gallery.rows, o.baud, {}};
   failures.clear();
   int status = 0;
-  // What cannot be opened now is said before the screen is taken over.
+  // What cannot be opened or streamed is said before the screen is taken
+  // over.
   for (const std::string& file : o.files) {
     std::string reason;
-    if (open_art_file(art, file, reason)) {
-      try_close(art);
+    static art_input in;
+    if (!open_art_input(file, in, reason)) {
+      report(file, reason);
+      status = 1;
+      continue;
+    }
+    reason = stream_refusal(plan_for(file, in, o.reading));
+    close_art_input(in);
+    if (reason.empty()) {
       request.files.push_back(file);
     } else {
       report(file, reason);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "art/readings/reading_plan.h"
+
 struct show_request {
   int rows = 25;
   unsigned baud = 0;  // 0: no pacing
@@ -17,3 +19,8 @@ struct show_request {
 // host runs it. A file that cannot be shown is noted in failed as
 // "FILE: reason" for the caller to print once the host is gone.
 void show_files(const show_request& r, std::vector<std::string>& failed);
+
+// Why show cannot play a file of this plan ("" when it can): it plays byte
+// streams of ANSI on the 80-column screen, not the other formats nor
+// wider art.
+std::string stream_refusal(const reading_plan& plan);

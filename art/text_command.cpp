@@ -4,16 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "art/art_file.h"
 #include "art/commands.h"
 #include "art/options.h"
 #include "art/picture_files.h"
-#include "art/text_picture.h"
-#include "console/files.h"
+#include "art/readings/art_reading.h"
+#include "art/writers/text_writer.h"
 
 namespace {
 
-pc_file art;
+art_input art;
 
 int write_text(const art_options& o, host_runner) {
   static char buffer[1 << 16];
@@ -21,17 +20,21 @@ int write_text(const art_options& o, host_runner) {
   int status = 0;
   for (const std::string& file : o.files) {
     std::string reason;
-    if (!open_art_file(art, file, reason)) {
+    if (!open_art_input(file, art, reason)) {
       report(file, reason);
       status = 1;
       continue;
     }
-    text_writer out(stdout, o.colours, o.drawing.ice);
-    const int read_status = draw_file(art, o.drawing, out);
-    try_close(art);
-    if (read_status != 0) {
-      report(file, read_failure(read_status));
+    const reading_plan plan = plan_for(file, art, o.reading);
+    text_writer out(stdout, o.colours);
+    int cut_at = 0;
+    reason = stream_picture(art, plan, out, cut_at);
+    close_art_input(art);
+    if (!reason.empty()) {
+      report(file, reason);
       status = 1;
+    } else if (cut_at > 0) {
+      report(file, "picture cut at " + std::to_string(cut_at) + " rows");
     }
   }
   errno = 0;
@@ -46,6 +49,7 @@ int write_text(const art_options& o, host_runner) {
 
 const art_command text_command = {
     "text",
-    "text [-c truecolor|256|16|none] [-r 25|50] [--final] [--ice] FILE...",
-    option_colours | option_rows | option_final | option_ice, operands::files,
-    write_text};
+    "text [--gallery | --scene] [-t FORMAT] [-w N] [--no-sauce] "
+    "[-c truecolor|256|16|none] [-r 25|50] [--final] [--ice] FILE...",
+    option_reading | option_colours | option_rows | option_final | option_ice,
+    operands::files, write_text};

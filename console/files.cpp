@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,11 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "console/cp437.h"
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
+#include "console/temporary_file.h"
 #include "console/utf8.h"
 
 namespace {
@@ -278,23 +282,32 @@ void create_file(pc_file& f, std::string_view name) {
   }
 }
 
-int try_create_new(pc_file& f, std::string_view name, int mode) {
+namespace {
+
+// try_create_new, with errno's number for a failure.
+int create_new(pc_file& f, std::string_view name, int mode) {
   char disk[disk_name_max];
   to_disk_name(name, disk, sizeof disk);
   const int fd = open(
       disk, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
       mode < 0 ? 0666 : static_cast<mode_t>(mode));
-  if (fd < 0) return io_error_from_errno(errno);
+  if (fd < 0) return errno;
   // The umask took bits away at the open; never more than mode, then
   // exactly mode.
   if (mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
     const int err = errno;
     close(fd);
     unlink(disk);
-    return io_error_from_errno(err);
+    return err;
   }
   start(f, fd, name, true);
-  return io_ok;
+  return 0;
+}
+
+}  // namespace
+
+int try_create_new(pc_file& f, std::string_view name, int mode) {
+  return io_error_from_errno(create_new(f, name, mode));
 }
 
 int permission_bits(const pc_file& f) {
@@ -383,6 +396,9 @@ void rename_file(std::string_view from, std::string_view to) {
   resolve_disk_name(to, b);
   if (rename(a, b) != 0)
     fatal_io_stop(io_error_from_errno(errno), "rename", from);
+  // In its place: no longer a temporary file.
+  if (const char* temporary = temporary_file())
+    if (std::strcmp(a, temporary) == 0) forget_temporary_file();
 }
 
 void remove_stale_entry(std::string_view name) {
@@ -392,6 +408,59 @@ void remove_stale_entry(std::string_view name) {
   if (lstat(disk, &st) != 0) return;
   if (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_uid == geteuid()))
     unlink(disk);
+}
+
+int writable_file_mode(std::string_view name) {
+  char disk[disk_name_max];
+  resolve_disk_name(name, disk);
+  struct stat st;
+  if (stat(disk, &st) != 0 || !S_ISREG(st.st_mode) ||
+      faccessat(AT_FDCWD, disk, W_OK, AT_EACCESS) != 0)
+    return -1;
+  return static_cast<int>(st.st_mode & 0777);
+}
+
+int try_create_temporary(pc_file& f, std::string_view name, int mode) {
+  int err = create_new(f, name, mode);
+  // Six of 36 characters: a name no other run picks, tried afresh in the
+  // unlikely case one did.
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; err == EEXIST && attempt < 100; ++attempt) {
+    uint8_t random[6] = {};
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random)
+      return io_error_from_errno(EEXIST);
+    short_string unique;
+    unique.assign(name);
+    unique.push_back('.');
+    for (uint8_t r : random) unique.push_back(alphabet[r % 36]);
+    err = create_new(f, unique.view(), mode);
+  }
+  if (err) return io_error_from_errno(err);
+  char disk[disk_name_max];
+  to_disk_name(f.name.view(), disk, sizeof disk);
+  remember_temporary_file(disk);
+  return io_ok;
+}
+
+folder_lock::folder_lock() {
+  fd_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  // A save takes milliseconds; one that holds the lock for seconds is
+  // stuck (or hostile) and not worth waiting for.
+  constexpr int tries = 300;
+  const timespec pause = {0, 10 * 1000 * 1000};
+  for (int i = 0; i < tries; ++i) {
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      held_ = true;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    nanosleep(&pause, nullptr);
+  }
+}
+
+folder_lock::~folder_lock() {
+  if (fd_ >= 0) close(fd_);  // and the lock with it
 }
 
 // Directory listing: read at find_first into fixed storage, sorted by name,

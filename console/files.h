@@ -115,3 +115,34 @@ void rename_file(std::string_view from, std::string_view to);
 // a regular file of this user's; anything else is left for the create to
 // fail on. Reports nothing.
 void remove_stale_entry(std::string_view name);
+
+// The permission bits (0 to 0777) of the plain file at name (found whatever
+// its case, through a link) when this user may write it; -1 when there is
+// none, or it is something else, or it may not be written.
+int writable_file_mode(std::string_view name);
+
+// A file that is to replace another once it is whole (rename_file puts it
+// in place) is written under a temporary name, as the program's temporary
+// file (console/temporary_file.h): if the program ends before the rename,
+// however it ends, the file goes. Created as try_create_new creates; when
+// something stands at name already (another's leftover, another run's
+// file), at a unique name beside it instead: name, a full stop and six
+// letters or digits. f.name is the name used.
+int try_create_temporary(pc_file& f, std::string_view name, int mode);
+
+// Saves in one folder take turns: an advisory lock on the current
+// directory for as long as this lives. Another save is waited for a few
+// seconds at most; a lock held longer, or a directory that cannot be
+// locked, leaves held() false and the save goes on without it.
+class folder_lock {
+ public:
+  folder_lock();
+  ~folder_lock();
+  folder_lock(const folder_lock&) = delete;
+  folder_lock& operator=(const folder_lock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "console/temporary_file.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ int run_program_on(console_host& h, void (*call)(void*), void* entry) {
   } catch (const program_exit& e) {
     status = e.status;
   }
+  // A file the program did not get to put in place: not left half made.
+  remove_temporary_file();
   current = before;
   return status;
 }

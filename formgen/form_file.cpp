@@ -10,6 +10,8 @@ namespace {
 
 pc_file file;
 form_layout file_layout = form_layout::rows_50;
+// Whether file is the temporary of a form that replaces an earlier one.
+bool replacing = false;
 
 // Header lines and answer labels of the two variants, spelled and spaced
 // exactly as the group's form has them.
@@ -68,7 +70,14 @@ namespace form_file {
 
 void create(form_layout layout) {
   file_layout = layout;
-  create_file(file, form_file_name);
+  // A form this user may write is there: the new one goes beside it, with
+  // its permission bits. Anything else (nothing, or what cannot be written)
+  // is created, or refused, where the name stands; so is a form in a folder
+  // where nothing new can be made, rewritten in place as a PC would.
+  const int mode = writable_file_mode(form_file_name);
+  replacing =
+      mode >= 0 && try_create_temporary(file, form_temp_name, mode) == io_ok;
+  if (!replacing) create_file(file, form_file_name);
   if (layout == form_layout::rows_50)
     for (std::string_view line : header_50) write_line(line, {});
   else
@@ -89,6 +98,7 @@ void finish() {
   write_line({}, stored_text(12));
   write_line({}, stored_text(13));
   close_file(file);
+  if (replacing) rename_file(file.name.view(), form_file_name);
 }
 
 void abandon() {

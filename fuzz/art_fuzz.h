@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "art/art_file.h"
-#include "art/drawing.h"
+#include "art/picture/picture_source.h"
+#include "art/readings/art_file.h"
+#include "art/readings/gallery_reading.h"
 #include "console/files.h"
 #include "fuzz_support.h"
 
@@ -27,7 +28,7 @@ inline drawing_options options_of(uint8_t b) {
 }
 
 // Draws the file (data after the options byte) into sink.
-inline void draw(const uint8_t* data, std::size_t size, row_sink& sink) {
+inline void draw(const uint8_t* data, std::size_t size, picture_sink& sink) {
   const int fd = open("FUZZ.ANS", O_WRONLY | O_CREAT | O_TRUNC, 0600);
   check(fd >= 0);
   if (size > 1)
@@ -36,7 +37,7 @@ inline void draw(const uint8_t* data, std::size_t size, row_sink& sink) {
   static pc_file f;
   std::string reason;
   check(open_art_file(f, "FUZZ.ANS", reason));
-  check(draw_file(f, options_of(data[0]), sink) == 0);
+  check(read_gallery(f, options_of(data[0]), sink) == 0);
   try_close(f);
 }
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "art/png_picture.h"
+#include "art/picture/packed_picture.h"
+#include "art/writers/png_writer.h"
 #include "art_fuzz.h"
 
 using namespace art_fuzz;
@@ -21,15 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   constexpr glyph_face faces[4] = {glyph_face::vga9, glyph_face::vga8,
                                    glyph_face::cga, glyph_face::vga9};
   const glyph_face face = faces[(data[0] >> 3) & 3];
-  stored_picture picture;
+  packed_picture picture(80, 10000);
   draw(data, size, picture);
-  check(picture.rows() >= 1 && picture.rows() <= stored_picture::max_rows);
+  check(picture.rows() >= 1 && picture.rows() <= 10000);
   if (data[0] & 2) check(picture.rows() == ((data[0] & 1) ? 50 : 25));
+  picture.looks().font.face = face;
 
   char* bytes = nullptr;
   std::size_t length = 0;
   std::FILE* out = open_memstream(&bytes, &length);
-  check(write_png(out, picture, face, (data[0] & 4) != 0));
+  check(write_png(out, picture));
   std::fclose(out);
 
   png_image image = {};

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "art/text_picture.h"
+#include "art/writers/text_writer.h"
 #include "art_fuzz.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   char* text = nullptr;
   std::size_t length = 0;
   std::FILE* out = open_memstream(&text, &length);
-  text_writer writer(out, depth, (data[0] & 4) != 0);
+  text_writer writer(out, depth);
   draw(data, size, writer);
   std::fclose(out);
   int lines = 0;

@@ -59,6 +59,9 @@ void read_config() {
 
 void save_options() {
   const std::string_view value = screen_rows() > 25 ? "50" : "25";
+  // Two viewers saving in one folder take turns, so that each finds the
+  // file the other left and the temporary name free.
+  const folder_lock lock;
   pc_file old_file;
   const int opened = try_open_read(old_file, config_name);
   if (opened == io_file_not_found) {
@@ -75,11 +78,13 @@ void save_options() {
   // replaces QORVIEW.CFG in one rename: at no moment is the setting gone.
   // The temporary name is created afresh, never through a link planted
   // there and never into a file that is someone else's, with the old
-  // file's permission bits: a file made private stays so.
-  remove_stale_entry(config_temp_name);
+  // file's permission bits: a file made private stays so. A leftover of
+  // this user's is a stale one only while the lock says no save runs; one
+  // that cannot go (another user's, in a shared folder) is saved around.
+  if (lock.held()) remove_stale_entry(config_temp_name);
   pc_file temp;
-  if (const int e =
-          try_create_new(temp, config_temp_name, permission_bits(old_file)))
+  if (const int e = try_create_temporary(temp, config_temp_name,
+                                         permission_bits(old_file)))
     fatal_io_stop(e, "create", config_temp_name);
   short_string line;
   while (!at_end_of_text(old_file)) {
@@ -94,5 +99,5 @@ void save_options() {
   sync_file(temp);
   close_file(temp);
   close_file(old_file);
-  rename_file(config_temp_name, config_name);
+  rename_file(temp.name.view(), config_name);
 }

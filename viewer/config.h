@@ -6,7 +6,8 @@
 
 inline constexpr std::string_view config_name = "QORVIEW.CFG";
 // Eight middle dots, a full stop, three middle dots: a name no pack file
-// has. It exists only while save_options runs.
+// has. It exists only while save_options runs (as this name followed by a
+// unique ending when something else stands at it).
 inline constexpr std::string_view config_temp_name =
     "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA.\xFA\xFA\xFA";
 

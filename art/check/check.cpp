@@ -15,9 +15,10 @@
 
 #include "art/check/check_report.h"
 #include "art/check/check_view.h"
-#include "art/sauce.h"
+#include "art/readings/sauce.h"
 #include "console/files.h"
 #include "console/host.h"
+#include "console/printable.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
 #include "pack_rules/art_files.h"
@@ -68,7 +69,7 @@ std::string disk_name(std::string_view pc_name) {
 
 // A name of the viewer's (code page 437) as the report shows it.
 std::string report_name(std::string_view pc_name) {
-  return shown_name(disk_name(pc_name));
+  return printable_name(disk_name(pc_name));
 }
 
 std::string quoted(std::string_view cp437_text) {
@@ -245,9 +246,9 @@ class pack_check {
       }
       const std::string message = why + ": the viewer never lists it";
       if (has_art_extension(disk))
-        report_.error(shown_name(disk), "unlisted", message);
+        report_.error(printable_name(disk), "unlisted", message);
       else
-        report_.note(shown_name(disk), "unlisted", message);
+        report_.note(printable_name(disk), "unlisted", message);
     }
     closedir(dir);
   }
@@ -435,20 +436,21 @@ int check_pack(const std::string& dir, check_format format, std::ostream& out,
                std::ostream& err) {
   const inside_folder inside(dir);
   if (const int e = inside.error()) {
-    err << "qorart: " << shown_name(dir) << ": " << std::strerror(e) << '\n';
+    err << "qorart: " << printable_name(dir) << ": " << std::strerror(e)
+        << '\n';
     return 2;
   }
   if (DIR* d = opendir(".")) {
     closedir(d);
   } else {
-    err << "qorart: " << shown_name(dir) << ": " << std::strerror(errno)
+    err << "qorart: " << printable_name(dir) << ": " << std::strerror(errno)
         << '\n';
     return 2;
   }
   check_report report;
   pack_check(report).run();
   if (format == check_format::json)
-    report.write_json(out, shown_name(dir));
+    report.write_json(out, printable_name(dir));
   else
     report.write_text(out);
   return report.status();

@@ -9,12 +9,6 @@
 
 namespace {
 
-void hex_byte(std::string& out, uint8_t b) {
-  char buf[5];
-  std::snprintf(buf, sizeof buf, "\\x%02X", b);
-  out += buf;
-}
-
 const char* level_name(finding_level level) {
   return level == finding_level::error ? "error" : "note";
 }
@@ -28,25 +22,6 @@ bool valid_utf8(std::string_view s) {
     s.remove_prefix(n);
   }
   return true;
-}
-
-std::string shown_name(std::string_view disk_name) {
-  std::string out;
-  for (std::string_view rest = disk_name; !rest.empty();) {
-    const utf8_char c = utf8_decode(rest);
-    const bool control = c.code < 0x20 || (c.code >= 0x7F && c.code < 0xA0);
-    if (c.size == 0 || control) {
-      hex_byte(out, static_cast<uint8_t>(rest[0]));
-      rest.remove_prefix(1);
-      continue;
-    }
-    if (c.code == '\\')
-      out += "\\\\";
-    else
-      out.append(rest.substr(0, c.size));
-    rest.remove_prefix(c.size);
-  }
-  return out;
 }
 
 std::string shown_text(std::string_view cp437_text) {

@@ -12,7 +12,7 @@
 enum class finding_level : uint8_t { note, error };
 
 struct finding {
-  std::string file;  // as the report shows it (shown_name)
+  std::string file;  // as the report shows it (printable_name)
   // Byte offset in the file, counted from 0; -1 when none applies.
   int64_t offset = -1;
   finding_level level = finding_level::note;
@@ -51,10 +51,6 @@ class check_report {
 
 // Whether the bytes are UTF-8 in its shortest forms, with no surrogate.
 bool valid_utf8(std::string_view s);
-// A name on disk (any bytes) as the report shows it: valid UTF-8 as it
-// stands, every other byte, control characters and backslash as \xNN or \\,
-// so that no name can break a line or reach a terminal raw.
-std::string shown_name(std::string_view disk_name);
 // Code page 437 text (a description, a SAUCE field) as its glyphs in UTF-8,
 // as the screen shows it.
 std::string shown_text(std::string_view cp437_text);

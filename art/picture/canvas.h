@@ -3,15 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 
+#include "art/picture/palette_index.h"
 #include "art/picture/picture.h"
 
 class canvas {
  public:
+  // The most cells a canvas keeps, so that a picture kept whole stays
+  // small in memory (3.2 MB) whatever the file: a wide one keeps fewer rows.
+  static constexpr int most_cells = 540000;
+
   // Draws on p, which it starts afresh: width columns (1 to 4096), the
-  // text colours of the standard registers, no rows. Rows past max_rows are
-  // left out and p.cut says so.
+  // text colours of the standard registers, no rows. Rows past max_rows
+  // (or past most_cells) are left out and p.cut says so.
   canvas(picture& p, int width, int max_rows);
 
   int width() const { return p_.width; }
@@ -35,5 +39,5 @@ class canvas {
  private:
   picture& p_;
   int max_rows_;
-  std::unordered_map<uint32_t, uint16_t> index_of_;
+  palette_index colours_;
 };

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "console/printable.h"
+
 namespace {
 
 // What getopt_long returns for --help, --version and the long form of the
@@ -84,8 +86,8 @@ std::string refused(const grammar& g, char** argv) {
 }  // namespace
 
 int usage_mistake(const command_usage& command, std::string_view what) {
-  std::fprintf(stderr, "%s: %.*s\n", command.name,
-               static_cast<int>(what.size()), what.data());
+  // What was typed is in it: shown so that none of it acts on a terminal.
+  std::fprintf(stderr, "%s: %s\n", command.name, printable_name(what).c_str());
   std::fputs(command.usage, stderr);
   return 2;
 }

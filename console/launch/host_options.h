@@ -11,6 +11,9 @@ struct host_choice {
   enum class where { automatic, window, terminal };
   where host = where::automatic;
   int scale = 0;  // the window's whole factor; 0: the largest that fits
+  // What the program works on, the window's title after the program's
+  // name ("qorview - pack"): its folder or its file; nullptr: none.
+  const char* subject = nullptr;
 };
 
 // --window, --terminal, --scale N.

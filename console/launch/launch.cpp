@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "console/launch/work_folder.h"
+#include "console/printable.h"
 #include "console/terminal/terminal_host.h"
 #include "console/window/window_host.h"
 
@@ -26,13 +28,29 @@ bool display_at_hand() {
 
 int run_on_host(const host_choice& choice, void (*entry)()) {
   using where = host_choice::where;
-  const window_options options = {choice.scale};
+  const char* const program = program_invocation_short_name;
+  std::string title = program;
+  if (choice.subject) title += " - " + printable_name(choice.subject);
+  const window_options options = {choice.scale, title.c_str()};
   // The run in a window, or no_window once it has said why there is none.
   const auto in_window = [&] {
     const int status = run_in_window(entry, options);
-    if (status == no_window)
-      std::fprintf(stderr, "%s: cannot open a window: %s\n",
-                   program_invocation_short_name, window_error());
+    if (status != no_window) return status;
+    switch (why_no_window()) {
+      case window_refusal::no_sdl:
+        std::fprintf(stderr,
+                     "%s: no SDL2 library for a window (install "
+                     "libsdl2-2.0-0)\n",
+                     program);
+        break;
+      case window_refusal::no_display:
+        std::fprintf(stderr, "%s: no display for a window\n", program);
+        break;
+      case window_refusal::failed:
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", program,
+                     printable_name(window_error()).c_str());
+        break;
+    }
     return status;
   };
   switch (choice.host) {
@@ -40,8 +58,7 @@ int run_on_host(const host_choice& choice, void (*entry)()) {
       return run_in_terminal(entry);
     case where::window: {
       if (!display_at_hand()) {
-        std::fprintf(stderr, "%s: no display for a window\n",
-                     program_invocation_short_name);
+        std::fprintf(stderr, "%s: no display for a window\n", program);
         return 1;
       }
       const int status = in_window();
@@ -71,5 +88,9 @@ int read_folder_command_line(const command_usage& program, int argc,
 
 int run_in_folder(const folder_command_line& line, void (*entry)()) {
   if (line.dir != nullptr && enter_work_folder(line.dir) != 0) return 1;
-  return run_on_host(line.host, entry);
+  // The folder as it was named, or the one the program was started in.
+  host_choice host = line.host;
+  char here[4096];
+  host.subject = line.dir ? line.dir : getcwd(here, sizeof here);
+  return run_on_host(host, entry);
 }

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/printable.h"
+
 int enter_work_folder(const char* dir) {
   if (chdir(dir) == 0) return 0;
   const int err = errno;
-  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, dir,
-               std::strerror(err));
+  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
+               printable_name(dir).c_str(), std::strerror(err));
   return 1;
 }

@@ -68,7 +68,10 @@ int nearest_16(int red, int green, int blue) {
 }
 
 uint32_t resolve_colour(colour_depth depth, const uint8_t (&rgb6)[3]) {
-  const rgb8 c = register_rgb8(rgb6);
+  return resolve_colour(depth, register_rgb8(rgb6));
+}
+
+uint32_t resolve_colour(colour_depth depth, rgb8 c) {
   switch (depth) {
     case colour_depth::truecolor:
       return static_cast<uint32_t>(c.red << 16 | c.green << 8 | c.blue);

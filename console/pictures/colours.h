@@ -46,9 +46,11 @@ int nearest_256(int red, int green, int blue);
 // Nearest of the 16 standard colours, as an ANSI colour number (0..15).
 int nearest_16(int red, int green, int blue);
 
-// A colour register as a terminal of that depth shows it: 24-bit RGB
-// (0xRRGGBB, which is also the window's pixel), or the number of the
-// nearest colour it has.
+// A colour as a terminal of that depth shows it: 24-bit RGB (0xRRGGBB,
+// which is also the window's pixel), or the number of the nearest colour
+// it has.
+uint32_t resolve_colour(colour_depth depth, rgb8 c);
+// The same for a colour register.
 uint32_t resolve_colour(colour_depth depth, const uint8_t (&rgb6)[3]);
 
 // Text colour c (0-15) with this palette: as resolve_colour gives it, and

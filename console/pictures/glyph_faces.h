@@ -1,6 +1,7 @@
 // The PC's faces as cells of pixels: every code page 437 byte's glyph in
-// the VGA's 9x16 and 8x16 faces and the 8x8 face, taken from the fonts-pc
-// faces Px IBM VGA9, VGA8 and CGA at build time. qorart's pictures and the
+// the VGA's 9x16 and 8x16 faces, the EGA's 8x14 face and the 8x8 face,
+// taken from the fonts-pc faces Px IBM VGA9, VGA8, EGA8 and CGA at build
+// time. qorart's pictures and the
 // window draw with these and nothing else.
 #pragma once
 
@@ -12,6 +13,8 @@ enum class glyph_face {
   vga8,    // 8x16
   cga,     // 8x8
   vga9x8,  // 9x8: the 8x8 face as the VGA shows it in 50 rows
+  ega8,    // 8x14: the EGA's text look in 25 rows
+  ega9,    // 9x14: the EGA's face in the VGA's 9-dot cells
 };
 
 struct face_size {
@@ -26,6 +29,10 @@ constexpr face_size size_of(glyph_face f) {
       return {8, 16};
     case glyph_face::cga:
       return {8, 8};
+    case glyph_face::ega8:
+      return {8, 14};
+    case glyph_face::ega9:
+      return {9, 14};
     case glyph_face::vga9x8:
       break;
   }
@@ -35,6 +42,7 @@ constexpr face_size size_of(glyph_face f) {
 // Rows of bits as mkglyphs wrote them: bit (width - 1 - x) is column x.
 extern const uint16_t vga9_rows[256][16];
 extern const uint16_t vga8_rows[256][16];
+extern const uint16_t ega8_rows[256][14];
 extern const uint16_t cga_rows[256][8];
 
 // An 8-column row widened to 9 as the VGA's 9-dot text mode does it: the
@@ -54,6 +62,10 @@ inline uint16_t glyph_bits(glyph_face f, uint8_t c, int y) {
       return vga8_rows[c][y];
     case glyph_face::cga:
       return cga_rows[c][y];
+    case glyph_face::ega8:
+      return ega8_rows[c][y];
+    case glyph_face::ega9:
+      return widen_to_nine(ega8_rows[c][y], c);
     case glyph_face::vga9x8:
       break;
   }

@@ -12,11 +12,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "console/host.h"
 #include "console/live_host.h"
+#include "console/printable.h"
 #include "console/screen.h"
+#include "console/temporary_file.h"
+#include "console/terminal/private/colour_query.h"
 #include "console/terminal/private/key_decoder.h"
 #include "console/terminal/private/terminal_frame.h"
 #include "console/terminal/private/terminal_type.h"
@@ -34,6 +38,10 @@ int wake_read = -1, wake_write = -1;        // wakes a blocked key read
 // the start, sent on the way out.
 char size_back[32];
 volatile sig_atomic_t size_back_length = 0;
+// Once the terminal's 16 colours were set to the VGA's: set again whenever
+// the program's mode comes back, given back whenever it goes.
+char vga_palette[vga_palette_max_bytes];
+volatile sig_atomic_t vga_palette_length = 0;
 
 // A string literal, without its NUL.
 template <std::size_t n>
@@ -76,6 +84,8 @@ void enter_program_mode() {
   program_mode = 1;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
   write_literal(enter_bytes);
+  if (const sig_atomic_t n = vga_palette_length)
+    write_stdout(vga_palette, static_cast<std::size_t>(n));
   resized = 1;  // redraw everything
 }
 
@@ -83,6 +93,7 @@ void enter_program_mode() {
 void leave_program_mode() {
   if (!program_mode) return;
   program_mode = 0;
+  if (vga_palette_length) write_literal(palette_reset_bytes);
   write_literal(leave_bytes);
   // Flush: keys typed ahead do not spill into the shell.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &user_termios);
@@ -103,6 +114,7 @@ void end_program_mode() {
 // the default back; the signal is blocked until the handler returns).
 void on_ending_signal(int sig) {
   const int saved_errno = errno;
+  remove_temporary_file();
   end_program_mode();
   raise(sig);
   errno = saved_errno;
@@ -184,6 +196,7 @@ void install_handlers() {
 
 // The terminal's input gone (hang-up): end as the hang-up signal would.
 [[noreturn]] void hang_up() {
+  remove_temporary_file();
   end_program_mode();
   signal(SIGHUP, SIG_DFL);
   raise(SIGHUP);
@@ -195,9 +208,45 @@ char frame_bytes[frame_renderer::max_frame_bytes];
 
 class terminal_host final : public live_host {
  public:
-  terminal_host(colour_depth depth, const char* term, const char* program)
-      : keys_(term), frame_(depth, program) {
+  terminal_host(const char* term, const char* program)
+      : keys_(term), frame_(colour_depth::basic16, program) {
     take_keys_from(keys_.queue());
+  }
+
+  // Before the program draws: the colours to draw in, from the
+  // environment and, unless it settles it, from the terminal's answers.
+  // Keys typed meanwhile are kept; the answers never reach the program.
+  void choose_colours_for(const char* colorterm, const char* term) {
+    const colour_depth from_environment = colour_depth_for(colorterm, term);
+    colour_answers answers;
+    // The Linux console answers none of it and shows the strings as text.
+    const bool ask = from_environment != colour_depth::truecolor &&
+                     !(term && std::strncmp(term, "linux", 5) == 0) &&
+                     write_literal(colour_query_bytes);
+    if (ask) {
+      char input[1024];
+      std::size_t n = 0;
+      const int64_t until = clock_ns() + colour_query_wait_ms * ms_ns;
+      while (!answers.complete && n < sizeof input) {
+        const int64_t left = until - clock_ns();
+        pollfd in = {STDIN_FILENO, POLLIN, 0};
+        if (left <= 0 || poll(&in, 1, static_cast<int>(left / ms_ns) + 1) <= 0)
+          break;
+        const ssize_t got = read(STDIN_FILENO, input + n, sizeof input - n);
+        if (got <= 0) break;
+        n += static_cast<std::size_t>(got);
+        answers = read_colour_answers({input, n});
+      }
+      take_input(input, n);
+    }
+    const colour_choice choice =
+        choose_colours(from_environment, answers, terminfo_colours(term));
+    frame_.set_depth(choice.depth);
+    if (choice.set_palette) {
+      vga_palette_length =
+          static_cast<sig_atomic_t>(put_vga_palette(vga_palette));
+      write_stdout(vga_palette, static_cast<std::size_t>(vga_palette_length));
+    }
   }
 
   // A tone rings the bell once; another tone before silence is the same
@@ -298,10 +347,14 @@ class terminal_host final : public live_host {
         read(STDIN_FILENO, buf, room < sizeof buf ? room : sizeof buf);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
     if (n < 0) return;
+    take_input(buf, static_cast<std::size_t>(n));
+  }
+
+  // Decodes what the terminal sent into keys.
+  void take_input(const char* bytes, std::size_t n) {
     std::size_t done = 0;
-    while (done < static_cast<std::size_t>(n)) {
-      const std::size_t took =
-          keys_.push(buf + done, static_cast<std::size_t>(n) - done);
+    while (done < n) {
+      const std::size_t took = keys_.push(bytes + done, n - done);
       done += took;
       pending_ = keys_.decode();
       if (took == 0) {
@@ -341,7 +394,8 @@ int run_in_terminal(void (*entry)()) {
     std::fprintf(stderr,
                  "%s: needs a terminal that can place the cursor (TERM=%s "
                  "cannot)\n",
-                 program_invocation_short_name, term);
+                 program_invocation_short_name,
+                 printable_name(term ? term : "").c_str());
     return 1;
   }
   if (tcgetattr(STDIN_FILENO, &user_termios) != 0) {
@@ -355,11 +409,10 @@ int run_in_terminal(void (*entry)()) {
     wake_write = wake[1];
   }
 
-  static terminal_host terminal(
-      colour_depth_for(std::getenv("COLORTERM"), term), term,
-      program_invocation_short_name);
+  static terminal_host terminal(term, program_invocation_short_name);
   install_handlers();
   program_running = 1;
   enter_program_mode();
+  terminal.choose_colours_for(std::getenv("COLORTERM"), term);
   return terminal.run(entry);
 }

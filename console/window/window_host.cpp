@@ -2,11 +2,13 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -14,16 +16,43 @@
 #include "console/host.h"
 #include "console/live_host.h"
 #include "console/screen.h"
+#include "console/temporary_file.h"
 #include "console/window/private/sdl_library.h"
 #include "console/window/private/window_keys.h"
 #include "console/window/private/window_probe.h"
 #include "console/window/private/window_screen.h"
 #include "console/window/private/window_sound.h"
+#include "console/window/private/x11_watch.h"
 
 namespace {
 
 window_probe* probe = nullptr;
 char error_text[256];
+window_refusal refusal = window_refusal::failed;
+
+// SDL's drivers that show nothing: SDL falls back to its offscreen one
+// when no display answers, and a program would run unseen for ever. They
+// are taken only when SDL_VIDEODRIVER names them (as the tests do).
+bool shows_nothing(const char* driver) {
+  for (const char* none : {"offscreen", "dummy", "evdev"})
+    if (strcasecmp(driver, none) == 0) return true;
+  return false;
+}
+
+bool asked_for(const char* driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked) return false;
+  const std::size_t n = std::strlen(driver);
+  for (const char* p = asked;; ++p) {
+    const char* end = std::strchr(p, ',');
+    if (!end) end = p + std::strlen(p);
+    if (static_cast<std::size_t>(end - p) == n &&
+        strncasecmp(p, driver, n) == 0)
+      return true;
+    if (!*end) return false;
+    p = end;
+  }
+}
 
 // The signals that end a program. They wait, blocked, for a thread of
 // their own, which hands them to the program's thread as an event: SDL's
@@ -39,8 +68,9 @@ sigset_t ending_set() {
   return set;
 }
 
-// Dies of sig as it would have without us.
+// Dies of sig as it would have without us, leaving no temporary file.
 [[noreturn]] void die_of(int sig) {
+  remove_temporary_file();
   signal(sig, SIG_DFL);
   sigset_t one;
   sigemptyset(&one);
@@ -72,14 +102,24 @@ class window_host final : public live_host {
   window_host() { take_keys_from(keys_.queue()); }
 
   bool open(const window_options& options) {
+    refusal = window_refusal::failed;
     if (!sdl.WasInit(SDL_INIT_VIDEO) && sdl.InitSubSystem(SDL_INIT_VIDEO) != 0)
       return false;
+    const char* driver = sdl.GetCurrentVideoDriver();
+    if (shows_nothing(driver) && !asked_for(driver)) {
+      refusal = window_refusal::no_display;
+      std::snprintf(error_text, sizeof error_text, "no display");
+      return false;
+    }
     // On X11 a surface of shared memory, not a texture through OpenGL: it
     // is up in a few milliseconds and sends only the rows that changed.
-    if (std::strcmp(sdl.GetCurrentVideoDriver(), "x11") == 0)
+    if (std::strcmp(driver, "x11") == 0)
       sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!screen_.open(program_invocation_short_name, options.scale))
+    if (!screen_.open(
+            options.title ? options.title : program_invocation_short_name,
+            options.scale))
       return false;
+    watch_x11_window(screen_.window(), window_gone);
     sdl.StartTextInput();
     // Nothing carried over from an earlier run in the same process.
     keys_ = window_keyboard();
@@ -194,6 +234,10 @@ class window_host final : public live_host {
     die_of(SIGHUP);
   }
 
+  // The window went away under the program: the same end, without a word
+  // to the X server, which may be gone.
+  [[noreturn]] static void window_gone() { die_of(SIGHUP); }
+
   window_screen screen_;
   window_sound sound_;
   window_keyboard keys_;
@@ -206,9 +250,12 @@ void set_window_probe(window_probe* p) { probe = p; }
 
 const char* window_error() { return error_text; }
 
+window_refusal why_no_window() { return refusal; }
+
 int run_in_window(void (*entry)(), const window_options& options) {
   if (!load_sdl()) {
     std::snprintf(error_text, sizeof error_text, "%s", sdl_load_error());
+    refusal = sdl_missing() ? window_refusal::no_sdl : window_refusal::failed;
     return no_window;
   }
   // Our own signal handling (below), not SDL's.
@@ -221,7 +268,8 @@ int run_in_window(void (*entry)(), const window_options& options) {
 
   static window_host window;
   if (!window.open(options)) {
-    std::snprintf(error_text, sizeof error_text, "%s", sdl.GetError());
+    if (refusal == window_refusal::failed)
+      std::snprintf(error_text, sizeof error_text, "%s", sdl.GetError());
     window.close();
     sdl.Quit();
     pthread_sigmask(SIG_SETMASK, &before, nullptr);

@@ -7,8 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "art/art_file.h"
-#include "art/png_picture.h"
+#include "art/picture/packed_picture.h"
+#include "art/readings/art_file.h"
+#include "art/writers/png_writer.h"
 #include "console/cp437.h"
 #include "console/files.h"
 #include "console/utf8.h"
@@ -70,19 +71,38 @@ cells cells_of(const picture_rows& rows) {
   return out;
 }
 
-stored_picture draw(const std::string& bytes, const drawing_options& o) {
-  write_file("ART.ANS", bytes);
-  static pc_file f;
-  std::string reason;
-  stored_picture p;
-  EXPECT_TRUE(open_art_file(f, "ART.ANS", reason)) << reason;
-  EXPECT_EQ(draw_file(f, o, p), 0);
-  try_close(f);
+picture whole_of(const picture_source& source) {
+  picture p = source.looks();
+  p.cells.clear();
+  for (int r = 0; r < source.rows(); ++r) {
+    const picture_cell* row = source.row(r);
+    p.cells.insert(p.cells.end(), row, row + p.width);
+  }
   return p;
 }
 
-cells cells_of(const stored_picture& p) {
-  return cells(p.row(0), p.row(0) + p.rows() * 160);
+picture draw(const std::string& bytes, const drawing_options& o) {
+  write_file("ART.ANS", bytes);
+  static pc_file f;
+  std::string reason;
+  packed_picture p(80, 10000);
+  EXPECT_TRUE(open_art_file(f, "ART.ANS", reason)) << reason;
+  EXPECT_EQ(read_gallery(f, o, p), 0);
+  try_close(f);
+  return whole_of(p);
+}
+
+cells cells_of(const picture& p) {
+  EXPECT_EQ(p.width, 80);
+  cells out;
+  for (const picture_cell& c : p.cells) {
+    EXPECT_LT(c.fg, 16);
+    EXPECT_LT(c.bg, 16);
+    out.push_back(static_cast<uint8_t>(c.glyph()));
+    out.push_back(
+        static_cast<uint8_t>(c.fg | c.bg << 4 | (c.blinks() ? 0x80 : 0)));
+  }
+  return out;
 }
 
 testing::AssertionResult same_cells(const cells& got, const cells& want) {
@@ -145,9 +165,12 @@ std::string written_by(const std::function<void(std::FILE*)>& write) {
   return bytes;
 }
 
-std::string png_of(const stored_picture& p, glyph_face face, bool ice) {
-  return written_by(
-      [&](std::FILE* out) { EXPECT_TRUE(write_png(out, p, face, ice)); });
+std::string png_of(const picture& p, glyph_face face) {
+  picture in_face = p;
+  in_face.font.face = face;
+  return written_by([&](std::FILE* out) {
+    EXPECT_TRUE(write_png(out, whole_picture(in_face)));
+  });
 }
 
 testing::AssertionResult pixels_match(const decoded_png& image,

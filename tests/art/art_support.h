@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "art/drawing.h"
+#include "art/picture/picture_source.h"
+#include "art/readings/gallery_reading.h"
 #include "console/pictures/glyph_faces.h"
 
 namespace art_support {
@@ -40,10 +41,16 @@ struct picture_rows {
 };
 cells cells_of(const picture_rows& rows);
 
-// The picture qorart draws of bytes, written to ART.ANS in the current
-// directory first.
-stored_picture draw(const std::string& bytes, const drawing_options& o = {});
-cells cells_of(const stored_picture& p);
+// A picture's rows kept whole.
+picture whole_of(const picture_source& source);
+
+// The picture the gallery's reading draws of bytes, written to ART.ANS in
+// the current directory first.
+picture draw(const std::string& bytes, const drawing_options& o = {});
+// The cells of a picture 80 columns wide in the 16 text colours: the
+// attribute's bit 7 blink, or with a bright background the background's
+// bright half.
+cells cells_of(const picture& p);
 
 // Rows compared as glyphs and attributes; a failure lists every row that
 // differs, wanted against got.
@@ -66,8 +73,8 @@ decoded_png decode_png(const std::string& bytes);
 // What write puts into a stream, as bytes.
 std::string written_by(const std::function<void(std::FILE*)>& write);
 
-// The PNG qorart writes of a stored picture.
-std::string png_of(const stored_picture& p, glyph_face face, bool ice = false);
+// The PNG qorart writes of a picture, drawn in face.
+std::string png_of(const picture& p, glyph_face face);
 
 // Every pixel of image against the cells drawn in face: the glyph's bits
 // in the foreground's colour, the rest in the background's (bit 7 a

@@ -13,28 +13,21 @@
 #include <set>
 #include <thread>
 
+#include "art/commands.h"
 #include "art_support.h"
+#include "qorart_program.h"
 #include "support/temp_dir.h"
-#include "tmux_session.h"
 
 using namespace art_support;
 namespace fs = std::filesystem;
 
 namespace {
 
+using qorart_program::is_png;
+using qorart_program::qorart;
+using qorart_program::result;
+
 const std::string program = QOR_QORART;
-
-struct result {
-  int status;
-  std::string out, err;
-};
-
-result qorart(std::vector<std::string> args) {
-  args.insert(args.begin(), program);
-  result r;
-  r.status = run_command(args, &r.out, &r.err);
-  return r;
-}
 
 // The names in the current directory.
 std::set<std::string> listing() {
@@ -42,12 +35,6 @@ std::set<std::string> listing() {
   for (const auto& e : fs::directory_iterator("."))
     names.insert(e.path().filename().string());
   return names;
-}
-
-bool is_png(const std::string& bytes) {
-  return bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
-         bytes.size() > 8 + 25 + 12 &&
-         bytes.compare(bytes.size() - 8, 4, "IEND") == 0;
 }
 
 std::string numbered_lines(int count) {
@@ -80,7 +67,7 @@ TEST_F(Command, BadCommandLinesAreUsageErrors) {
       {"png", "-b", "2400", "A.ANS"},
       {"text", "-c", "8", "A.ANS"},
       {"text", "-o", "x", "A.ANS"},
-      {"html", "-f", "cga", "A.ANS"},
+      {"html", "--scale", "2", "A.ANS"},
       {"show", "-b", "200", "A.ANS"},
       {"show", "--baud=115201", "A.ANS"},
       {"show", "--final", "A.ANS"},
@@ -130,15 +117,11 @@ TEST_F(Command, EachCommandLineSaysWhatItShould) {
     std::string first;
   };
   const std::vector<line_case> cases = {
-      {{"png", "-h"},
-       0,
-       "usage: qorart png [-f vga9|vga8|cga] [-r 25|50] "
-       "[--final] [--ice] [-o OUT] FILE..."},
+      {{"png", "-h"}, 0, "usage: qorart " + std::string(png_command.usage)},
       {{"text", "--help", "A.ANS"},
        0,
-       "usage: qorart text [-c "
-       "truecolor|256|16|none] [-r 25|50] "
-       "[--final] [--ice] FILE..."},
+       "usage: qorart " + std::string(text_command.usage)},
+      {{"info", "-h"}, 0, "usage: qorart " + std::string(info_command.usage)},
       {{"show", "A.ANS", "-h"},
        0,
        "usage: qorart show [--window | "

@@ -7,7 +7,7 @@
 #include <map>
 #include <regex>
 
-#include "art/html_picture.h"
+#include "art/writers/html_writer.h"
 #include "art_support.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
@@ -19,10 +19,10 @@ namespace {
 
 #define E "\x1b"
 
-std::string html_of(const stored_picture& p, const std::string& title,
-                    bool ice = false) {
-  return written_by(
-      [&](std::FILE* out) { EXPECT_TRUE(write_html(out, p, title, ice)); });
+std::string html_of(const picture& p, const std::string& title) {
+  return written_by([&](std::FILE* out) {
+    EXPECT_TRUE(write_html(out, whole_picture(p), title));
+  });
 }
 
 // The colour of each class the style sheet defines.
@@ -74,7 +74,10 @@ cells parse_html(const std::string& page, bool ice) {
         text.replace(at, 5, "&");
       for (const char32_t cp : utf8_to_u32(text)) {
         EXPECT_FALSE(cp < 0x20 || cp == 0x7F) << "control byte in the page";
-        out.push_back(static_cast<uint8_t>(unicode_to_cp437(cp)));
+        // The page's font shows a glyph whose character another has (0
+        // beside the space) at U+E000 and the glyph's number.
+        out.push_back(static_cast<uint8_t>(
+            cp >= 0xE000 && cp < 0xE100 ? cp - 0xE000 : unicode_to_cp437(cp)));
         out.push_back(static_cast<uint8_t>(
             fg | (ice ? bg << 4 : bg << 4 | (blink ? 0x80 : 0))));
         ++columns;
@@ -85,15 +88,10 @@ cells parse_html(const std::string& page, bool ice) {
   return out;
 }
 
-cells as_page_shows(cells c) {
-  for (std::size_t i = 0; i < c.size(); i += 2)
-    if (c[i] == 0) c[i] = ' ';
-  return c;
-}
-
-const std::string art =
-    "<b>&amp; \"quoted\" 'single'\r\n" E "[5;1;32;44mblink" E "[0m " E
-    "[7mrev\x01\x7f\xdb\xb0\r\n" E "[1;5;47m&lt;\x1b[0m";
+const std::string art = std::string(1, '\0') +
+                        "<b>&amp; \"quoted\" 'single'\r\n" E
+                        "[5;1;32;44mblink" E "[0m " E
+                        "[7mrev\x01\x7f\xdb\xb0\r\n" E "[1;5;47m&lt;\x1b[0m";
 
 class HtmlPicture : public testing::Test {
  protected:
@@ -103,25 +101,38 @@ class HtmlPicture : public testing::Test {
 TEST_F(HtmlPicture, ReadsBackAsThePicture) {
   for (const bool ice : {false, true}) {
     SCOPED_TRACE(ice ? "ice" : "blink");
-    const stored_picture p = draw(art, {.ice = ice});
-    EXPECT_TRUE(same_cells(parse_html(html_of(p, "ART.ANS", ice), ice),
-                           as_page_shows(cells_of(p))));
+    const picture p = draw(art, {.ice = ice});
+    EXPECT_TRUE(
+        same_cells(parse_html(html_of(p, "ART.ANS"), ice), cells_of(p)));
   }
 }
 
 TEST_F(HtmlPicture, OnePageWithNothingFromOutside) {
-  const std::string page = html_of(draw(art), "ART.ANS");
-  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
-  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+  const std::string whole = html_of(draw(art), "ART.ANS");
+  EXPECT_EQ(whole.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_NE(whole.find("<meta charset=\"utf-8\">"), std::string::npos);
+  // The page's own font, in the page: a TrueType font (its first bytes
+  // 00 01 00 00) in a data URL, and the face's licence in a comment.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      whole, m,
+      std::regex(
+          R"(@font-face\{font-family:"qorart cells";src:url\(data:font/ttf;base64,([A-Za-z0-9+/=]+)\) format\("truetype"\)\})")));
+  EXPECT_EQ(m[1].str().substr(0, 6), "AAEAAA");
+  EXPECT_NE(whole.find("<!-- The page's font: Glyphs of the fonts-pc face Px "
+                       "IBM VGA9 (The Ultimate Oldschool PC Font Pack), (c) "
+                       "2015-2016 VileR, licensed under CC BY-SA 4.0 "
+                       "International. -->"),
+            std::string::npos);
+  const std::string page = std::regex_replace(
+      whole, std::regex(R"(url\(data:font/ttf;base64,[A-Za-z0-9+/=]+\))"), "");
   for (const char* outside : {"<script", "<link", "<img", "src=", "href=",
                               "url(", "@import", "http:", "https:", "//"})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
-  // The PC faces first, monospace last; a line exactly a cell high.
-  std::smatch m;
-  ASSERT_TRUE(
-      std::regex_search(page, m, std::regex(R"(font-family:([^;]*);)")));
-  EXPECT_EQ(m[1].str().rfind("\"Px IBM VGA9\"", 0), 0u) << m[1];
-  EXPECT_TRUE(m[1].str().ends_with(",monospace")) << m[1];
+  // The page's font and nothing else; a line exactly a cell high.
+  ASSERT_TRUE(std::regex_search(
+      page, m, std::regex(R"(pre\{[^}]*font-family:([^;]*);)")));
+  EXPECT_EQ(m[1].str(), "\"qorart cells\"");
   ASSERT_TRUE(std::regex_search(
       page, m, std::regex(R"(font-size:(\d+)px;line-height:(\d+)px)")));
   EXPECT_EQ(m[1], m[2]);
@@ -129,7 +140,7 @@ TEST_F(HtmlPicture, OnePageWithNothingFromOutside) {
   EXPECT_NE(page.find(".k{animation:k .457s step-end infinite}"),
             std::string::npos);
   EXPECT_NE(page.find(" k\">blink<"), std::string::npos);
-  EXPECT_EQ(html_of(draw(art, {.ice = true}), "ART.ANS", true).find(" k\""),
+  EXPECT_EQ(html_of(draw(art, {.ice = true}), "ART.ANS").find(" k\""),
             std::string::npos);
 }
 

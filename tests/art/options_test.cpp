@@ -59,7 +59,28 @@ TEST(ArtOptions, EachCommandRefusesWhatItDoesNotTake) {
       {&text_command, {"-o", "x", "A"}, "qorart text: unknown option -o"},
       {&text_command, {"-c", "8", "A"}, "qorart text: bad value for -c: 8"},
       {&text_command, {"-f", "cga", "A"}, "qorart text: unknown option -f"},
-      {&html_command, {"-f", "cga", "A"}, "qorart html: unknown option -f"},
+      {&text_command,
+       {"--scale", "2", "A"},
+       "qorart text: unknown option --scale"},
+      {&html_command,
+       {"--scale", "2", "A"},
+       "qorart html: unknown option --scale"},
+      {&html_command,
+       {"--dos-aspect", "A"},
+       "qorart html: unknown option --dos-aspect"},
+      {&png_command, {"-t", "rip", "A"}, "qorart png: bad value for -t: rip"},
+      {&png_command, {"-w", "0", "A"}, "qorart png: bad value for -w: 0"},
+      {&png_command, {"-w4097", "A"}, "qorart png: bad value for -w: 4097"},
+      {&png_command, {"-w", "80x", "A"}, "qorart png: bad value for -w: 80x"},
+      {&png_command,
+       {"--scale=9", "A"},
+       "qorart png: bad value for --scale: 9"},
+      {&png_command,
+       {"--scale", "0", "A"},
+       "qorart png: bad value for --scale: 0"},
+      {&show_command, {"-t", "bin", "A"}, "qorart show: unknown option -t"},
+      {&info_command, {"-o", "x", "A"}, "qorart info: unknown option -o"},
+      {&info_command, {}, "qorart info: no FILE given"},
       {&show_command, {"-b", "200", "A"}, "qorart show: bad value for -b: 200"},
       {&show_command,
        {"--baud=115201", "A"},
@@ -87,10 +108,10 @@ TEST(ArtOptions, WhatEachCommandTakesLandsInTheRecord) {
   parsed p = parse(png_command, {"-fcga", "A", "-r", "50", "--final", "--ice",
                                  "-o", "pictures", "B"});
   ASSERT_EQ(p.status, options_read) << p.err;
-  EXPECT_EQ(p.o.face, glyph_face::cga);
-  EXPECT_EQ(p.o.drawing.rows, 50);
-  EXPECT_TRUE(p.o.drawing.final_only);
-  EXPECT_TRUE(p.o.drawing.ice);
+  EXPECT_EQ(p.o.reading.face, glyph_face::cga);
+  EXPECT_EQ(p.o.reading.gallery.rows, 50);
+  EXPECT_TRUE(p.o.reading.gallery.final_only);
+  EXPECT_TRUE(p.o.reading.ice);
   EXPECT_EQ(p.o.output, "pictures");
   EXPECT_EQ(p.o.files, (std::vector<std::string>{"A", "B"}));
 
@@ -111,13 +132,39 @@ TEST(ArtOptions, WhatEachCommandTakesLandsInTheRecord) {
   EXPECT_EQ(p.o.host.host, host_choice::where::window);
   EXPECT_EQ(p.o.host.scale, 2);
   EXPECT_EQ(p.o.baud, 2400u);
-  EXPECT_EQ(p.o.drawing.rows, 50);
+  EXPECT_EQ(p.o.reading.gallery.rows, 50);
   EXPECT_EQ(p.o.files, (std::vector<std::string>{"A", "-B"}));
+
+  // How the files are read, for every command that reads them.
+  for (const art_command* c :
+       {&png_command, &text_command, &html_command, &info_command}) {
+    SCOPED_TRACE(c->name);
+    p = parse(*c, {"--scene", "-t", "xb", "-w132", "--no-sauce", "A"});
+    ASSERT_EQ(p.status, options_read) << p.err;
+    EXPECT_EQ(p.o.reading.reading, art_reading::scene);
+    EXPECT_EQ(p.o.reading.format, art_format::xbin);
+    EXPECT_EQ(p.o.reading.width, 132);
+    EXPECT_TRUE(p.o.reading.no_sauce);
+    p = parse(*c, {"--gallery", "A"});
+    EXPECT_EQ(p.o.reading.reading, art_reading::gallery);
+  }
+  p = parse(png_command, {"--scale", "8", "--no-dos-aspect", "-f", "ega", "A"});
+  ASSERT_EQ(p.status, options_read) << p.err;
+  EXPECT_EQ(p.o.png.scale, 8);
+  EXPECT_EQ(p.o.reading.dos_aspect, false);
+  EXPECT_EQ(p.o.reading.face, glyph_face::ega8);
+  EXPECT_EQ(parse(png_command, {"A"}).o.reading.face, std::nullopt);
+  EXPECT_EQ(parse(png_command, {"--dos-aspect", "A"}).o.reading.dos_aspect,
+            true);
+  p = parse(info_command, {"--json", "-fvga8", "A"});
+  ASSERT_EQ(p.status, options_read) << p.err;
+  EXPECT_TRUE(p.o.json);
+  EXPECT_EQ(p.o.reading.face, glyph_face::vga8);
 }
 
 TEST(ArtOptions, HelpIsTheCommandsUsage) {
-  for (const art_command* c :
-       {&png_command, &text_command, &html_command, &show_command}) {
+  for (const art_command* c : {&png_command, &text_command, &html_command,
+                               &show_command, &info_command}) {
     for (const char* help : {"-h", "--help"}) {
       const parsed p = parse(*c, {"A", help});
       EXPECT_EQ(p.status, 0) << c->name << " " << help;

@@ -8,7 +8,7 @@
 
 #include "ansi/ansi.h"
 #include "ansi/pager.h"
-#include "art/art_file.h"
+#include "art/readings/art_file.h"
 #include "art_support.h"
 #include "console/files.h"
 #include "console/screen.h"

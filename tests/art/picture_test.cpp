@@ -70,11 +70,11 @@ TEST_F(Picture, TrailingBlankRowsAreDropped) {
   for (const row_case& c : cases) {
     SCOPED_TRACE(c.name);
     // Row 1 shows something; rows 2 and 3 hold the case.
-    const stored_picture p =
+    const picture p =
         draw("top\r\n" + c.bytes + E "[0m\r\n" + c.bytes + E "[0m\r\n");
     EXPECT_EQ(p.rows(), c.blank ? 1 : 3);
     // Followed by a row that shows something, the rows stay.
-    const stored_picture kept =
+    const picture kept =
         draw("top\r\n" + c.bytes + E "[0m\r\n" + c.bytes + E "[0m\r\nend");
     EXPECT_EQ(kept.rows(), 4);
   }
@@ -86,8 +86,8 @@ TEST_F(Picture, TrailingBlankRowsAreDropped) {
 // blank rows they look like: spaces, black on black (here rows 26 to 33
 // came in by scrolling in light grey on black).
 TEST_F(Picture, BlankRowsBetweenRowsStayBlank) {
-  const stored_picture p = draw(numbered_lines(1, 1) + "\r\n\r\n" +
-                                std::string(30, '\n') + "\rlast\r\n");
+  const picture p = draw(numbered_lines(1, 1) + "\r\n\r\n" +
+                         std::string(30, '\n') + "\rlast\r\n");
   ASSERT_EQ(p.rows(), 34);
   picture_rows want = {{"LINE 1"}, {"wwwwww"}, {{'w', 0x07}}};
   want.glyphs.resize(33);
@@ -101,13 +101,13 @@ TEST_F(Picture, BlankRowsBetweenRowsStayBlank) {
 TEST_F(Picture, NothingShownIsOneBlankRow) {
   for (const std::string& bytes :
        {std::string(), std::string(1000, '\n'), std::string(E "[2J")}) {
-    const stored_picture p = draw(bytes);
+    const picture p = draw(bytes);
     EXPECT_TRUE(same_cells(cells_of(p), cells_of(picture_rows{{""}})));
   }
 }
 
 TEST_F(Picture, FinalScreenIsEveryRowOfIt) {
-  const stored_picture p = draw(numbered_lines(1, 40), {.final_only = true});
+  const picture p = draw(numbered_lines(1, 40), {.final_only = true});
   picture_rows want = numbered_rows(17, 40);
   want.glyphs.push_back("");
   want.attrs.push_back(std::string(80, 'w'));
@@ -117,26 +117,26 @@ TEST_F(Picture, FinalScreenIsEveryRowOfIt) {
 
 // Rows past 10,000 are left out and the picture says so.
 TEST_F(Picture, CutAtTenThousandRows) {
-  const stored_picture p = draw(numbered_lines(1, 10050));
+  const picture p = draw(numbered_lines(1, 10050));
   EXPECT_EQ(p.rows(), 10000);
-  EXPECT_TRUE(p.cut());
+  EXPECT_TRUE(p.cut);
   EXPECT_TRUE(same_cells(cells_of(p), cells_of(numbered_rows(1, 10000))));
   // 10,000 rows exactly fit.
-  const stored_picture fits = draw(numbered_lines(1, 10000));
+  const picture fits = draw(numbered_lines(1, 10000));
   EXPECT_EQ(fits.rows(), 10000);
-  EXPECT_FALSE(fits.cut());
+  EXPECT_FALSE(fits.cut);
   // Blank rows at the end do not count.
-  const stored_picture blank_end =
+  const picture blank_end =
       draw(numbered_lines(1, 9990) + std::string(50000, '\n'));
   EXPECT_EQ(blank_end.rows(), 9990);
-  EXPECT_FALSE(blank_end.cut());
+  EXPECT_FALSE(blank_end.cut);
 }
 
 // Reading ends at byte 26: a SAUCE record behind it is never drawn.
 TEST_F(Picture, EndOfTextHidesTheSauceRecord) {
   std::string sauce(128, ' ');
   sauce.replace(0, 7, "SAUCE00");
-  const stored_picture p = draw("art\r\n\x1a" + sauce);
+  const picture p = draw("art\r\n\x1a" + sauce);
   EXPECT_TRUE(same_cells(cells_of(p),
                          cells_of(picture_rows{{"art"}, {"www"}, {{'w', 7}}})));
 }
@@ -151,7 +151,7 @@ TEST_F(Picture, FinalScreenIsTheGallerysScreen) {
                           "\t\bup" E "[0J" E "[7mrev\x07\x0c" E "[0mX";
   for (int rows : {25, 50}) {
     SCOPED_TRACE(rows);
-    const stored_picture p = draw(art, {.rows = rows, .final_only = true});
+    const picture p = draw(art, {.rows = rows, .final_only = true});
     scenario sc(handed_over{{"\r"}});
     ASSERT_EQ(sc.run([&] {
       set_text_mode(rows);

@@ -31,7 +31,7 @@ class PngPicture : public testing::Test {
 };
 
 TEST_F(PngPicture, EveryFaceDrawsTheCellsInTheStandardColours) {
-  const stored_picture p = draw(colour_art);
+  const picture p = draw(colour_art);
   ASSERT_TRUE(same_cells(cells_of(p), cells_of(colour_picture)));
   for (glyph_face face :
        {glyph_face::vga9, glyph_face::vga8, glyph_face::cga}) {
@@ -48,9 +48,10 @@ TEST_F(PngPicture, EveryFaceDrawsTheCellsInTheStandardColours) {
 // Blinking cells in their visible phase; with ice, bit 7 makes the
 // background bright and nothing blinks.
 TEST_F(PngPicture, BlinkIsDrawnVisibleOrAsABrightBackground) {
-  const stored_picture p = draw(colour_art);
-  const decoded_png plain = decode_png(png_of(p, glyph_face::vga9));
-  const decoded_png ice = decode_png(png_of(p, glyph_face::vga9, true));
+  const decoded_png plain =
+      decode_png(png_of(draw(colour_art), glyph_face::vga9));
+  const decoded_png ice =
+      decode_png(png_of(draw(colour_art, {.ice = true}), glyph_face::vga9));
   EXPECT_TRUE(
       pixels_match(ice, cells_of(colour_picture), glyph_face::vga9, true));
   // The top left pixel of "B" is background: light grey, or white with ice.
@@ -67,7 +68,7 @@ TEST_F(PngPicture, BlinkIsDrawnVisibleOrAsABrightBackground) {
 // In 9-pixel cells the ninth column repeats the eighth for the
 // line-drawing characters, so lines join; for others it stays blank.
 TEST_F(PngPicture, NinthColumnJoinsLineDrawingOnly) {
-  const stored_picture p = draw(
+  const picture p = draw(
       "\xC4\xC4\xCD"
       "H\xDB");
   const decoded_png image = decode_png(png_of(p, glyph_face::vga9));
@@ -92,7 +93,7 @@ TEST_F(PngPicture, NinthColumnJoinsLineDrawingOnly) {
 
 // The final screen of a 50-row run: 50 rows of cells.
 TEST_F(PngPicture, FiftyRowFinalScreenIsFiftyCellsHigh) {
-  const stored_picture p = draw(E "[44mX", {.rows = 50, .final_only = true});
+  const picture p = draw(E "[44mX", {.rows = 50, .final_only = true});
   ASSERT_EQ(p.rows(), 50);
   const decoded_png image = decode_png(png_of(p, glyph_face::vga9));
   EXPECT_EQ(image.height, 800);

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "art/art_file.h"
-#include "art/text_picture.h"
+#include "art/readings/art_file.h"
+#include "art/writers/text_writer.h"
 #include "art_support.h"
 #include "console/cp437.h"
 #include "console/files.h"
@@ -26,8 +26,8 @@ std::string text_of(const std::string& bytes,
   std::string reason;
   EXPECT_TRUE(open_art_file(f, "ART.ANS", reason)) << reason;
   const std::string text = written_by([&](std::FILE* out) {
-    text_writer writer(out, colours, o.ice);
-    EXPECT_EQ(draw_file(f, o, writer), 0);
+    text_writer writer(out, colours);
+    EXPECT_EQ(read_gallery(f, o, writer), 0);
   });
   try_close(f);
   return text;

@@ -282,6 +282,9 @@ TEST_F(FullDisk, SavingKeepsTheOldConfiguration) {
   expect_restored(101, "Runtime error 101 at write " + temp_name + ".");
   EXPECT_EQ(after("QORVIEW.CFG"), old_config);
   EXPECT_EQ(after("QOR-1193.NFO"), read_file("QOR-1193.NFO"));
+  // The half-written temporary file went before the stop.
+  EXPECT_FALSE(
+      fs::exists(fs::symlink_status(dir + "/lower/after/" + temp_name)));
 }
 
 TEST_F(FullDisk, FormStopsBeforeTheFirstAnswer) {
@@ -291,6 +294,49 @@ TEST_F(FullDisk, FormStopsBeforeTheFirstAnswer) {
   keys({"Enter"});
   expect_restored(101, "Runtime error 101 at write QOR_REQ.FRM.");
 }
+
+// A form half filled in over an earlier one, then ended from outside or by
+// Ctrl-C: the earlier form is there whole and the new one's temporary file
+// is gone.
+struct form_end {
+  const char* what;
+  int sig;  // 0: Ctrl-C
+};
+
+class EarlierForm : public Faults,
+                    public testing::WithParamInterface<form_end> {};
+
+TEST_P(EarlierForm, StaysWholeWhenTheRunEndsHalfWay) {
+  const std::string earlier = "an earlier form\r\n";
+  write_file("QOR_REQ.FRM", earlier);
+  start(formgen_path);
+  ASSERT_TRUE(wait_text_at(20, 6, "Can you display 50 line ANSi?"));
+  type("n");
+  keys({"Enter"});
+  type("My BBS");
+  keys({"Enter"});
+  // The first answer is written, to the new form's temporary file.
+  ASSERT_TRUE(term().wait_until([&] {
+    return read_file("QOR_REQ.$$$").find("My BBS") != std::string::npos;
+  })) << term().screen_text();
+  if (GetParam().sig) {
+    ASSERT_EQ(kill(program_pid(), GetParam().sig), 0);
+    expect_restored(128 + GetParam().sig, strsignal(GetParam().sig));
+  } else {
+    keys({"C-c"});
+    expect_restored(255, "^C");
+  }
+  EXPECT_EQ(read_file("QOR_REQ.FRM"), earlier);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path("QOR_REQ.$$$"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EarlierForm,
+                         testing::Values(form_end{"ctrl_c", 0},
+                                         form_end{"sigterm", SIGTERM},
+                                         form_end{"sighup", SIGHUP}),
+                         [](const testing::TestParamInfo<form_end>& p) {
+                           return std::string(p.param.what);
+                         });
 
 TEST_F(Faults, ReadOnlyDirectoryKeepsTheOldConfiguration) {
   if (!permissions_count())

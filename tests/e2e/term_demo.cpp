@@ -7,6 +7,7 @@
 //   break: only Ctrl-C ends it; crash: q aborts.
 //   Keys: p turns colour register 1 red, h shows or hides the cursor,
 //   5 switches to 50 rows, d waits a minute (WAITING on row 6 meanwhile).
+//   Row 7 shows the PC's brown, light grey and black.
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +38,12 @@ void draw() {
   for (std::size_t i = 0; i < sizeof glyph_row; ++i) {
     cell_buffer[2 * 80 * 2 + 2 * i] = glyph_row[i];
     cell_buffer[2 * 80 * 2 + 2 * i + 1] = 0x0C;  // light red on black
+  }
+  // The PC's brown, grey and black side by side on row 7, as backgrounds
+  // (which every font paints whole).
+  for (int i = 0; i < 24; ++i) {
+    cell_buffer[2 * 80 * 6 + 2 * i] = ' ';
+    cell_buffer[2 * 80 * 6 + 2 * i + 1] = i < 8 ? 0x60 : i < 16 ? 0x70 : 0x07;
   }
   move_cursor(1, 5);
   write_text("KEYS:");

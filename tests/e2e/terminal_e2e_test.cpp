@@ -121,6 +121,27 @@ TEST_F(TerminalE2E, IndexedColoursWithoutTruecolor) {
   expect_restored(t, 0);
 }
 
+// Nothing in the environment says which colours: the terminal is asked.
+// tmux answers only the device attributes, at once: no wait, no answer
+// taken for a key, and the 16 colours its TERM has, its own left alone.
+TEST_F(TerminalE2E, ColoursAskedOfTheTerminalLeaveNoKeys) {
+  tmux_options o;
+  o.environment = {{"COLORTERM", ""}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+  tmux_session t(wrapped("normal"), o);
+  ASSERT_TRUE(t.wait_for_text("READY"));
+  EXPECT_EQ(t.row(5), "KEYS:");
+  t.send_keys({"a"});
+  EXPECT_TRUE(t.wait_until([&] { return t.row(5) == "KEYS: 61"; })) << t.row(5);
+  const std::string colours = t.screen_with_colours();
+  EXPECT_EQ(colours.find("38;2;"), std::string::npos) << colours;
+  EXPECT_EQ(colours.find("38;5;"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("44"), std::string::npos) << colours;
+  EXPECT_EQ(t.tmux({"show-options", "-p", "-t", t.target(), "pane-colours"}),
+            "");
+  t.send_keys({"q"});
+  expect_restored(t, 0);
+}
+
 TEST_F(TerminalE2E, CursorHidesAndShows) {
   tmux_session t(wrapped("normal hidden"));
   ASSERT_TRUE(t.wait_for_text("READY"));

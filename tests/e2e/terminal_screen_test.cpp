@@ -12,6 +12,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "console/terminal/private/colour_query.h"
 #include "console/terminal/private/terminal_frame.h"
 
 namespace {
@@ -32,6 +33,15 @@ class emulated_terminal {
   ~emulated_terminal() { vterm_free(vt_); }
 
   void resize(int columns, int rows) { vterm_set_size(vt_, rows, columns); }
+  // What the terminal sends back (answers to queries) from now on.
+  void keep_answers(std::string& to) {
+    vterm_output_set_callback(
+        vt_,
+        [](const char* s, size_t n, void* out) {
+          static_cast<std::string*>(out)->append(s, n);
+        },
+        &to);
+  }
   void write(const std::string& bytes) {
     vterm_input_write(vt_, bytes.data(), bytes.size());
   }
@@ -228,5 +238,27 @@ INSTANTIATE_TEST_SUITE_P(Depths, EmulatedTerminal,
                            }
                            return std::string("Basic16");
                          });
+
+// The colour query played into libvterm: it takes 24-bit colour and says
+// so, answers the device attributes, leaves nothing on its screen, and
+// draws what follows in the attributes it had.
+TEST(EmulatedTerminalColours, AnswersTheQueryAndShowsNothingOfIt) {
+  emulated_terminal t(80, 25);
+  std::string answers;
+  t.keep_answers(answers);
+  t.write(colour_query_bytes);
+  const colour_answers a = read_colour_answers(answers);
+  EXPECT_TRUE(a.complete) << answers;
+  EXPECT_TRUE(a.direct_colour) << answers;
+  EXPECT_EQ(choose_colours(colour_depth::basic16, a, 8).depth,
+            colour_depth::truecolor);
+  for (int y = 0; y < 25; ++y)
+    EXPECT_EQ(t.row_text(y, 80), std::string(80, ' ')) << "row " << y;
+  EXPECT_EQ(t.cursor().row, 0);
+  EXPECT_EQ(t.cursor().col, 0);
+  t.write("x");
+  const VTermScreenCell c = t.cell(0, 0);
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&c.bg)) << "the set colour stayed";
+}
 
 }  // namespace

@@ -20,76 +20,15 @@
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 #include "viewer/startup.h"
-#include "x_server.h"
+#include "x_pack_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A window's pixels as xwd dumps them (X Window Dump, ZPixmap, 32 bits a
-// pixel), as 0xRRGGBB.
-struct window_dump {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-};
-
-uint32_t card32(const std::string& d, std::size_t at) {
-  return uint32_t(uint8_t(d[at])) << 24 | uint32_t(uint8_t(d[at + 1])) << 16 |
-         uint32_t(uint8_t(d[at + 2])) << 8 | uint32_t(uint8_t(d[at + 3]));
-}
-
-bool parse_xwd(const std::string& d, window_dump& out) {
-  if (d.size() < 100) return false;
-  const uint32_t header = card32(d, 0);
-  const uint32_t format = card32(d, 8), width = card32(d, 16),
-                 height = card32(d, 20), byte_order = card32(d, 28),
-                 bits_per_pixel = card32(d, 44), bytes_per_line = card32(d, 48),
-                 red_mask = card32(d, 56), green_mask = card32(d, 60),
-                 blue_mask = card32(d, 64), colours = card32(d, 76);
-  if (format != 2 || bits_per_pixel != 32 || red_mask != 0xFF0000 ||
-      green_mask != 0xFF00 || blue_mask != 0xFF)
-    return false;
-  const std::size_t start = header + std::size_t{colours} * 12;
-  if (d.size() < start + std::size_t{bytes_per_line} * height) return false;
-  out.width = static_cast<int>(width);
-  out.height = static_cast<int>(height);
-  out.pixels.resize(std::size_t{width} * height);
-  for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
-      const std::size_t at = start + y * bytes_per_line + x * 4;
-      uint32_t v;
-      if (byte_order == 0)  // least significant byte first
-        v = uint32_t(uint8_t(d[at])) | uint32_t(uint8_t(d[at + 1])) << 8 |
-            uint32_t(uint8_t(d[at + 2])) << 16;
-      else
-        v = card32(d, at) & 0xFFFFFF;
-      out.pixels[y * width + x] = v;
-    }
-  }
-  return true;
-}
-
-class WindowJourney : public testing::Test {
+class WindowJourney : public XPackTest {
  protected:
-  void SetUp() override {
-    for (const char* tool : {"xdotool", "xwd"})
-      ASSERT_EQ(run_command({"sh", "-c", std::string("command -v ") + tool},
-                            nullptr, nullptr),
-                0)
-          << tool << " is not installed (scripts/check installs it)";
-    server_ = std::make_unique<x_server>("1280x1024x24");
-    if (server_->display().empty())
-      GTEST_SKIP() << "the X server (Xvfb) cannot start here";
-    dir_ = std::make_unique<temp_dir>();
-    work_ = (dir_->path() / "pack").string();
-    fs::copy(pack_path, work_, fs::copy_options::recursive);
-  }
-
-  void TearDown() override {
-    end_process(viewer_);
-    server_.reset();
-    dir_.reset();
-  }
+  void SetUp() override { start_x({"xdotool", "xwd"}); }
 
   std::vector<std::string> x_env() const {
     return {"DISPLAY=" + server_->display()};
@@ -108,11 +47,11 @@ class WindowJourney : public testing::Test {
   // a terminal, and finds its window by its title.
   void start(const std::string& program, const std::string& args,
              const std::string& title) {
-    viewer_ =
+    process_ =
         spawn({"sh", "-c", "cd \"$0\" && exec \"$1\" " + args + " </dev/null",
                work_, program},
               x_env());
-    ASSERT_GT(viewer_, 0);
+    ASSERT_GT(process_, 0);
     window_ =
         x_tool({"xdotool", "search", "--sync", "--name", "^" + title + "$"});
     window_ = window_.substr(0, window_.find('\n'));
@@ -167,10 +106,6 @@ class WindowJourney : public testing::Test {
     return why;
   }
 
-  std::unique_ptr<x_server> server_;
-  std::unique_ptr<temp_dir> dir_;
-  std::string work_;
-  pid_t viewer_ = -1;
   std::string window_;
 };
 
@@ -239,7 +174,7 @@ TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
   ASSERT_GE(models.size(), std::size(steps));
   EXPECT_EQ(models[std::size(steps) - 1].rows, 50) << "the journey's end";
 
-  start(qorview_path, "--window --scale 1", "qorview");
+  start(qorview_path, "--window --scale 1", "qorview - " + work_);
   if (HasFatalFailure()) return;
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const std::string why = wait_for_picture(models[i]);
@@ -272,8 +207,9 @@ TEST_F(WindowJourney, QorartShowInAWindowIsItsPngPicture) {
   x_tool({"xdotool", "mousemove", "--window", window_, "100", "100", "key",
           "Escape"});
   int status = -1;
-  ASSERT_TRUE(wait_for([&] { return waitpid(viewer_, &status, WNOHANG) > 0; }));
-  viewer_ = -1;
+  ASSERT_TRUE(
+      wait_for([&] { return waitpid(process_, &status, WNOHANG) > 0; }));
+  process_ = -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

@@ -45,6 +45,46 @@ bool wait_for(const std::function<bool()>& check,
   return true;
 }
 
+namespace {
+
+uint32_t card32(const std::string& d, std::size_t at) {
+  return uint32_t(uint8_t(d[at])) << 24 | uint32_t(uint8_t(d[at + 1])) << 16 |
+         uint32_t(uint8_t(d[at + 2])) << 8 | uint32_t(uint8_t(d[at + 3]));
+}
+
+}  // namespace
+
+bool parse_xwd(const std::string& d, window_dump& out) {
+  if (d.size() < 100) return false;
+  const uint32_t header = card32(d, 0);
+  const uint32_t format = card32(d, 8), width = card32(d, 16),
+                 height = card32(d, 20), byte_order = card32(d, 28),
+                 bits_per_pixel = card32(d, 44), bytes_per_line = card32(d, 48),
+                 red_mask = card32(d, 56), green_mask = card32(d, 60),
+                 blue_mask = card32(d, 64), colours = card32(d, 76);
+  if (format != 2 || bits_per_pixel != 32 || red_mask != 0xFF0000 ||
+      green_mask != 0xFF00 || blue_mask != 0xFF)
+    return false;
+  const std::size_t start = header + std::size_t{colours} * 12;
+  if (d.size() < start + std::size_t{bytes_per_line} * height) return false;
+  out.width = static_cast<int>(width);
+  out.height = static_cast<int>(height);
+  out.pixels.resize(std::size_t{width} * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const std::size_t at = start + y * bytes_per_line + x * 4;
+      uint32_t v;
+      if (byte_order == 0)  // least significant byte first
+        v = uint32_t(uint8_t(d[at])) | uint32_t(uint8_t(d[at + 1])) << 8 |
+            uint32_t(uint8_t(d[at + 2])) << 16;
+      else
+        v = card32(d, at) & 0xFFFFFF;
+      out.pixels[y * width + x] = v;
+    }
+  }
+  return true;
+}
+
 x_server::x_server(const std::string& screen) {
   // Xvfb writes the display number it found free to display_pipe.
   int display_pipe[2];

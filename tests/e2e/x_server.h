@@ -1,11 +1,12 @@
 // Programs in windows for the end-to-end tests: an X server of their own
-// (Xvfb on the first free display), processes started beside it, and the
-// tools that type into it.
+// (Xvfb on the first free display), processes started beside it, the
+// tools that type into it, and windows' pixels read back.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ void end_process(pid_t& pid);
 bool wait_for(const std::function<bool()>& check,
               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// A window's pixels as xwd dumps them (X Window Dump, ZPixmap, 32 bits a
+// pixel), as 0xRRGGBB.
+struct window_dump {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+// False when the bytes are no such dump.
+bool parse_xwd(const std::string& d, window_dump& out);
+
 class x_server {
  public:
   // screen as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
@@ -30,6 +40,8 @@ class x_server {
 
   // ":N", or "" when no X server could start here.
   const std::string& display() const { return display_; }
+  // Ends the server at once, as a crash would, under its clients.
+  void kill_now() { end_process(pid_); }
 
  private:
   pid_t pid_ = -1;

@@ -2,10 +2,13 @@
 // Ctrl-Break.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "form_screen_25.h"
@@ -14,6 +17,7 @@
 #include "formgen/formgen.h"
 #include "formgen_support.h"
 #include "support/cells.h"
+#include "support/child_process.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 
@@ -134,6 +138,110 @@ TEST(Failure, CtrlBreakWhileAnAnswerIsTypedKeepsTheLinesWritten) {
     const int row = 4 + (rows_50 ? 22 : 0);
     EXPECT_EQ(text_at(13, row, 3), "ans");
   }
+}
+
+// A run over a form that is already there, in each way a run can end.
+struct earlier_form_case {
+  const char* what;
+  std::size_t break_at_read;  // 0: none
+  std::size_t size_limit;     // 0: none
+  int status;
+  const char* message;
+  bool replaced;
+};
+
+class OverAnEarlierForm : public testing::TestWithParam<earlier_form_case> {};
+
+TEST_P(OverAnEarlierForm, StaysWholeUnlessTheNewOneIsComplete) {
+  const earlier_form_case& c = GetParam();
+  for (bool rows_50 : {true, false}) {
+    temp_dir dir;
+    const std::string earlier = expected_file(!rows_50, {"Earlier BBS"});
+    temp_dir::write(form_file_name, earlier);
+    ASSERT_EQ(chmod(form_file_name, 0640), 0);
+    const answer_list answers = numbered();
+    reset_console();
+    scenario sc(typed_ahead{run_keys(rows_50 ? 'y' : 'n', answers)});
+    sc.at_read = [&](std::size_t index) {
+      if (c.break_at_read && index == c.break_at_read) request_break();
+    };
+    int status;
+    {
+      file_size_limit limit(c.size_limit ? c.size_limit : RLIM_INFINITY);
+      status = sc.run(formgen_entry);
+    }
+    EXPECT_EQ(status, c.status) << rows_50;
+    EXPECT_EQ(exit_message(), c.message);
+    EXPECT_EQ(temp_dir::read(form_file_name),
+              c.replaced ? expected_file(rows_50, answers) : earlier);
+    EXPECT_EQ(temp_dir::mode(form_file_name), 0640u);
+    // The new form's temporary file is gone, however the run ended.
+    EXPECT_EQ(temp_dir::names(), std::set<std::string>{form_file_name});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OverAnEarlierForm,
+    testing::Values(earlier_form_case{"complete", 0, 0, 0, "", true},
+                    earlier_form_case{"ctrl_break_after_one_answer", 2 + 9, 0,
+                                      255, "^C", false},
+                    earlier_form_case{"ctrl_break_at_the_closing_screen",
+                                      2 + 9 * 9 + 4 * 10, 0, 255, "^C", true},
+                    earlier_form_case{"disk_full", 0, 200, 101,
+                                      "Runtime error 101 at write QOR_REQ.$$$.",
+                                      false}),
+    [](const testing::TestParamInfo<earlier_form_case>& p) {
+      return std::string(p.param.what);
+    });
+
+TEST(Failure, AnEarlierFormThatMayNotBeWrittenIsRefusedAsBefore) {
+  temp_dir dir;
+  temp_dir::write(form_file_name, "mine\r\n");
+  ASSERT_EQ(chmod(form_file_name, 0444), 0);
+  // Run by a user the permission bits bind (nobody, under root), in a
+  // folder that user may write.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(chown(form_file_name, nobody_uid, nobody_uid), 0);
+  }
+  const child_outcome out = run_in_child(
+      [](std::string& message) {
+        reset_console();
+        scenario sc(typed_ahead{run_keys('n', numbered())});
+        const int status = sc.run(formgen_entry);
+        message = exit_message();
+        return status;
+      },
+      true);
+  EXPECT_EQ(out.status, 5);
+  EXPECT_EQ(out.text, "Runtime error 5 at create QOR_REQ.FRM.");
+  EXPECT_EQ(temp_dir::read(form_file_name), "mine\r\n");
+  EXPECT_EQ(temp_dir::names(), std::set<std::string>{form_file_name});
+}
+
+TEST(Failure, AnEarlierFormInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
+  temp_dir dir;
+  temp_dir::write(form_file_name, "mine\r\n");
+  // A user who may write the form but nothing new in its folder (nobody,
+  // under root).
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(form_file_name, nobody_uid, nobody_uid), 0);
+    ASSERT_EQ(chmod(form_file_name, 0600), 0);
+  }
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  const answer_list answers = numbered();
+  const child_outcome out = run_in_child(
+      [&](std::string& message) {
+        reset_console();
+        scenario sc(typed_ahead{run_keys('n', answers)});
+        const int status = sc.run(formgen_entry);
+        message = exit_message();
+        return status;
+      },
+      true);
+  EXPECT_EQ(out.status, 0) << out.text;
+  EXPECT_EQ(temp_dir::read(form_file_name), expected_file(false, answers));
+  EXPECT_EQ(temp_dir::names(), std::set<std::string>{form_file_name});
 }
 
 TEST(Failure, ANewRunAfterAStoppedOneStartsAfresh) {

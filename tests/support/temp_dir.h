@@ -1,11 +1,13 @@
 // A fresh temporary directory that a test works in, removed afterwards.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 class temp_dir {
@@ -34,6 +36,19 @@ class temp_dir {
   static std::string read(const std::string& name) {
     std::ifstream f(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
+  }
+  // The names in the current directory: what a run left there.
+  static std::set<std::string> names() {
+    std::set<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      found.insert(e.path().filename().string());
+    return found;
+  }
+  // The permission bits of the entry at name itself (0 when there is none).
+  static mode_t mode(const std::string& name) {
+    struct stat st {};
+    lstat(name.c_str(), &st);
+    return st.st_mode & 07777;
   }
 
  private:

@@ -96,12 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-mode_t mode_of(const char* name) {
-  struct stat st {};
-  lstat(name, &st);
-  return st.st_mode & 07777;
-}
-
 // The process's umask for the length of a test.
 class umask_set {
  public:
@@ -125,7 +119,7 @@ TEST_P(KeptMode, TheNewFileHasTheOldFilesPermissionBits) {
   ASSERT_TRUE(out.ended);
   EXPECT_EQ(out.status, 0) << out.text;
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\nSECRET=mine\r\n");
-  EXPECT_EQ(mode_of("QORVIEW.CFG"), GetParam());
+  EXPECT_EQ(temp_dir::mode("QORVIEW.CFG"), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KeptMode,
@@ -142,7 +136,7 @@ TEST(SaveThroughALink, ReplacesTheLinkAndLeavesItsTargetAlone) {
   EXPECT_EQ(out.status, 0) << out.text;
   EXPECT_FALSE(fs::is_symlink(fs::symlink_status("QORVIEW.CFG")));
   EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), "LINES=50\r\nNOTE=kept\r\n");
-  EXPECT_EQ(mode_of("QORVIEW.CFG"), 0600);
+  EXPECT_EQ(temp_dir::mode("QORVIEW.CFG"), 0600);
   EXPECT_EQ(temp_dir::read("elsewhere/real.cfg"), "LINES=25\r\nNOTE=kept\r\n");
 }
 

@@ -157,23 +157,6 @@ TEST(SaveOptionsFile, ReplacesTheFileUnderTheNameItHasOnDisk) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(SaveOptionsFile, AFailedCreateLeavesTheOldFileWhole) {
-  temp_dir dir;
-  reset_console();
-  const std::string before = "LINES=25\r\nTITLE=keep me\r\n";
-  temp_dir::write("QORVIEW.CFG", before);
-  // A directory at the temporary name cannot be removed or written over.
-  fs::create_directory(temp_disk_name);
-  temp_dir::write(temp_disk_name + "/inside", "x");
-  set_text_mode(50);
-  test_host host;
-  EXPECT_EQ(run_program(host, save_options), io_access_denied);
-  EXPECT_EQ(exit_message(),
-            "Runtime error 5 at create " + std::string(config_temp_name) + ".");
-  EXPECT_EQ(temp_dir::read("QORVIEW.CFG"), before);
-  EXPECT_TRUE(fs::is_directory(temp_disk_name));
-}
-
 TEST(SaveOptionsFile, DoesNotFollowALinkPlantedAtTheTemporaryName) {
   temp_dir dir;
   reset_console();

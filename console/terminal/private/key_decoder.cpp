@@ -142,6 +142,7 @@ bool key_decoder::flush_held() {
 // well-formed UTF-8 characters; anything else is dropped. Returns false when
 // the decoder has no room: the byte is not taken.
 bool key_decoder::screen_byte(uint8_t b) {
+  if (osc_) return osc_byte(b);
   if (utf8_len_ > 0) {
     utf8_[utf8_len_++] = b;
     const utf8_char c =
@@ -168,6 +169,13 @@ bool key_decoder::screen_byte(uint8_t b) {
       // a byte dropped here can join it into a sequence.
       if (b == '[') {
         held_[held_len_++] = b;
+        return true;
+      }
+      if (b == ']') {
+        held_len_ = 0;
+        osc_ = true;
+        osc_length_ = 0;
+        osc_esc_ = false;
         return true;
       }
       if (b >= 0x20 && b <= 0x7E) {
@@ -216,6 +224,28 @@ bool key_decoder::screen_byte(uint8_t b) {
   return true;
 }
 
+// An operating system command (ESC ]) is no key: a terminal's answer (to
+// a colour query, say), ended by BEL or ST, which libtermkey reads to ST
+// only. It is dropped whole.
+bool key_decoder::osc_byte(uint8_t b) {
+  if (osc_esc_) {
+    osc_ = osc_esc_ = false;
+    if (b == '\\') return true;
+    // An ESC of something else: the string was cut, the ESC begins anew.
+    held_[0] = 0x1B;
+    held_len_ = 1;
+    return screen_byte(b);
+  }
+  if (b == 0x07) {
+    osc_ = false;
+  } else if (b == 0x1B) {
+    osc_esc_ = true;
+  } else if (++osc_length_ > max_osc_length) {
+    osc_ = false;  // no answer is this long: what follows is typed
+  }
+  return true;
+}
+
 void key_decoder::take(const void* decoded) {
   const TermKeyKey& key = *static_cast<const TermKeyKey*>(decoded);
   if (!plausible(key)) return;
@@ -230,7 +260,7 @@ bool key_decoder::decode() {
       take(&key);
       continue;
     }
-    return r == TERMKEY_RES_AGAIN || held_len_ > 0 || utf8_len_ > 0;
+    return r == TERMKEY_RES_AGAIN || held_len_ > 0 || utf8_len_ > 0 || osc_;
   }
 }
 
@@ -241,6 +271,14 @@ void key_decoder::decode_pending() {
   // typed next as part of it.
   if (held_len_ > 1) held_bad_ = true;
   utf8_len_ = 0;  // half a character: dropped
+  // ESC ] and nothing after it in time is Alt and "]"; a string cut short
+  // is dropped.
+  if (osc_ && osc_length_ == 0 && !osc_esc_) {
+    held_[0] = 0x1B;
+    held_[1] = ']';
+    held_len_ = 2;
+  }
+  osc_ = osc_esc_ = false;
   while (held_len_ > 0 && !flush_held())
     while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
   while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);

@@ -46,6 +46,7 @@ class key_decoder {
   bool screen_byte(uint8_t b);
   bool pass(const uint8_t* bytes, std::size_t n);
   bool flush_held();
+  bool osc_byte(uint8_t b);
 
   TermKey* tk_;
   // A control sequence being held back until its final byte shows whether
@@ -54,6 +55,11 @@ class key_decoder {
   std::size_t held_len_ = 0;
   bool held_bad_ = false;
   int held_digits_ = 0;
+  // An operating system command being dropped (see osc_byte).
+  bool osc_ = false;
+  bool osc_esc_ = false;  // its last byte was ESC
+  std::size_t osc_length_ = 0;
+  static constexpr std::size_t max_osc_length = 4096;
   // A UTF-8 character being gathered.
   uint8_t utf8_[utf8_max_bytes];
   std::size_t utf8_len_ = 0;

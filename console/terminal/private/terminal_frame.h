@@ -34,6 +34,11 @@ class frame_renderer {
 
   // The terminal's size in cells; the next frame redraws everything.
   void resize(int columns, int rows);
+  // The colours the terminal takes; the next frame redraws everything.
+  void set_depth(colour_depth depth) {
+    depth_ = depth;
+    full_ = true;
+  }
   // Forgets what the terminal shows: the next frame redraws everything.
   void invalidate() { full_ = true; }
 

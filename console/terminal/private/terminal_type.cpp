@@ -17,3 +17,12 @@ bool can_place_cursor(const char* term) {
   unibi_destroy(description);
   return can;
 }
+
+int terminfo_colours(const char* term) {
+  if (term == nullptr || *term == '\0') return 0;
+  unibi_term* description = unibi_from_term(term);
+  if (description == nullptr) return 0;
+  const int colours = unibi_get_num(description, unibi_max_colors);
+  unibi_destroy(description);
+  return colours > 0 ? colours : 0;
+}

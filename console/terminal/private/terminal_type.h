@@ -6,3 +6,7 @@
 // description lacks cursor addressing. A type without a description (or no
 // TERM) is taken to be able: almost every terminal is xterm-like.
 bool can_place_cursor(const char* term);
+
+// How many colours the terminal description of term says it has (its
+// "colors"); 0 when it says nothing or there is none.
+int terminfo_colours(const char* term);

@@ -13,6 +13,7 @@ constexpr const char* sdl_soname = "libSDL2-2.0.so.0";
 
 enum class load_state { not_tried, loaded, failed };
 load_state state = load_state::not_tried;
+bool missing = false;
 char error_text[512];
 
 }  // namespace
@@ -23,6 +24,7 @@ bool load_sdl() {
   void* library = dlopen(sdl_soname, RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     std::snprintf(error_text, sizeof error_text, "%s", dlerror());
+    missing = true;
     return false;
   }
   sdl_functions loaded;
@@ -42,3 +44,5 @@ bool load_sdl() {
 }
 
 const char* sdl_load_error() { return error_text; }
+
+bool sdl_missing() { return missing; }

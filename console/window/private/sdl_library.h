@@ -6,19 +6,27 @@
 #pragma once
 
 #include <SDL.h>
+// SDL_GetWindowWMInfo's prototype alone: its record, and the X11 headers
+// that come with it, are x11_watch's own.
+#define SDL_PROTOTYPES_ONLY
+#include <SDL_syswm.h>
+#undef SDL_PROTOTYPES_ONLY
 
 // clang-format off
 #define QOR_SDL_FUNCTIONS(X) \
   X(CloseAudioDevice) \
   X(ConvertPixels) \
+  X(CreateRGBSurfaceWithFormatFrom) \
   X(CreateWindow) \
   X(DestroyWindow) \
   X(FillRect) \
+  X(FreeSurface) \
   X(GetCurrentVideoDriver) \
   X(GetDisplayUsableBounds) \
   X(GetError) \
   X(GetWindowFlags) \
   X(GetWindowSurface) \
+  X(GetWindowWMInfo) \
   X(InitSubSystem) \
   X(IntersectRect) \
   X(LockAudioDevice) \
@@ -31,6 +39,7 @@
   X(RegisterEvents) \
   X(SetHint) \
   X(SetWindowFullscreen) \
+  X(SetWindowIcon) \
   X(SetWindowMinimumSize) \
   X(StartTextInput) \
   X(UnlockAudioDevice) \
@@ -53,3 +62,6 @@ extern sdl_functions sdl;
 // why), and then every later call is false too.
 bool load_sdl();
 const char* sdl_load_error();
+// After a failed load_sdl: whether the library is not there at all (rather
+// than there but unusable).
+bool sdl_missing();

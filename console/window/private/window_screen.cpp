@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/window/private/sdl_library.h"
+#include "console/window/private/window_icon.h"
 
 bool window_screen::open(const char* title, int scale) {
   if (scale <= 0) {
@@ -18,6 +19,15 @@ bool window_screen::open(const char* title, int scale) {
                              vga_height * scale, SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
   sdl.SetWindowMinimumSize(window_, vga_width, vga_height);
+  // The icon on the window itself, for task bars and window lists that do
+  // not look it up by the program's name.
+  if (SDL_Surface* icon = sdl.CreateRGBSurfaceWithFormatFrom(
+          const_cast<uint32_t*>(window_icon_pixels), window_icon_width,
+          window_icon_height, 32, window_icon_width * 4,
+          SDL_PIXELFORMAT_ARGB8888)) {
+    sdl.SetWindowIcon(window_, icon);
+    sdl.FreeSurface(icon);
+  }
   resized_ = true;
   picture_.invalidate();
   return true;

@@ -129,10 +129,10 @@ TEST(CheckProcess, JsonReadBackGivesTheTextReport) {
 TEST(CheckProcess, DemoPackHasNoError) {
   if (!have("python3")) GTEST_SKIP() << "python3 is missing";
   temp_dir dir;
-  ASSERT_EQ(
-      run_command({"python3", QOR_SOURCE_DIR "/tools/pack/mkpack.py", "generated"},
-                  nullptr, nullptr),
-      0);
+  ASSERT_EQ(run_command({"python3", QOR_SOURCE_DIR "/tools/pack/mkpack.py",
+                         "generated"},
+                        nullptr, nullptr),
+            0);
   std::vector<std::string> generated, committed;
   for (const auto& e : fs::directory_iterator("generated"))
     generated.push_back(e.path().filename().string());

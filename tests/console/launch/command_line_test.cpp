@@ -110,6 +110,11 @@ TEST(CommandLine, EachCommandLineEndsAsItShould) {
       {{"--scale", "0", "F"}, 2, "prog: bad value for --scale: 0"},
       {{"--scale=17", "F"}, 2, "prog: bad value for --scale: 17"},
       {{"--scale", "2x", "F"}, 2, "prog: bad value for --scale: 2x"},
+      // What was typed never reaches the terminal raw.
+      {{"-n", "\x1b]0;title\x07", "F"},
+       2,
+       "prog: bad value for -n: \\x1B]0;title\\x07"},
+      {{"--\x1b[2J\xff", "F"}, 2, "prog: unknown option --\\x1B[2J\\xFF"},
       {{"--final=yes", "F"}, 2, "prog: --final takes no value"},
       {{"--help=me"}, 2, "prog: --help takes no value"},
       {{}, 2, "prog: no FILE given"},

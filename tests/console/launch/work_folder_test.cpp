@@ -28,7 +28,8 @@ TEST(WorkFolder, ChangesIntoTheFolderAndSaysNothing) {
 
 struct refusal {
   const char* dir;
-  int err;  // whose text is the reason
+  int err;            // whose text is the reason
+  const char* shown;  // the folder as the line shows it; nullptr: as given
 };
 
 class WorkFolderRefusal : public testing::TestWithParam<refusal> {};
@@ -40,16 +41,21 @@ TEST_P(WorkFolderRefusal, NamesTheProgramTheFolderAndTheReason) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(enter_work_folder(GetParam().dir), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            std::string(program_invocation_short_name) + ": " + GetParam().dir +
-                ": " + std::strerror(GetParam().err) + "\n");
+            std::string(program_invocation_short_name) + ": " +
+                (GetParam().shown ? GetParam().shown : GetParam().dir) + ": " +
+                std::strerror(GetParam().err) + "\n");
   EXPECT_EQ(fs::current_path(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MissingOrNotAFolder, WorkFolderRefusal,
-    testing::Values(refusal{"no-such-pack", ENOENT},
-                    refusal{"no-such-pack/deeper", ENOENT}, refusal{"", ENOENT},
-                    refusal{"QOR-1193.NFO", ENOTDIR},
-                    refusal{"QOR-1193.NFO/pack", ENOTDIR}));
+    testing::Values(refusal{"no-such-pack", ENOENT, nullptr},
+                    refusal{"no-such-pack/deeper", ENOENT, nullptr},
+                    refusal{"", ENOENT, nullptr},
+                    refusal{"QOR-1193.NFO", ENOTDIR, nullptr},
+                    refusal{"QOR-1193.NFO/pack", ENOTDIR, nullptr},
+                    // A name that would set the terminal's title.
+                    refusal{"\x1b]2;owned\x07\xc3", ENOENT,
+                            "\\x1B]2;owned\\x07\\xC3"}));
 
 }  // namespace

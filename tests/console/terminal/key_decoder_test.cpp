@@ -134,6 +134,20 @@ const key_case key_cases[] = {
     {"a continuation byte 0x9B is no CSI", "\xc3\x9b)A", ")A"},
     {"Esc then a bracket key still an arrow", "\x1b[D",
      std::string_view("\0\x4b", 2)},
+    // A terminal's answers to the colour query, late or not, are no keys.
+    {"DECRQSS answer dropped", "\x1bP1$r0;48:2::1:2:3m\x1b\\a", "a"},
+    {"XTGETTCAP answers dropped", "\x1bP1+r524742=38\x1b\\\x1bP0+r\x1b\\b",
+     "b"},
+    {"OSC answer ended by ST dropped", "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\c",
+     "c"},
+    {"OSC answer ended by BEL dropped",
+     "\x1b]4;1;rgb:cdcd/0000/0000\x07"
+     "d",
+     "d"},
+    {"device attributes dropped", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28ce",
+     "e"},
+    {"OSC cut by a key keeps the key", "\x1b]4;1\x1b[A",
+     std::string_view("\0\x48", 2)},
 };
 
 class KeyDecoding : public testing::TestWithParam<key_case> {};
@@ -213,6 +227,19 @@ TEST(KeyDecoder, BrokenUtf8IsDroppedAndWhatFollowsIsKept) {
   };
   for (const auto& [typed, keys] : cases) EXPECT_EQ(decode(typed), keys);
   EXPECT_EQ(decode("\xC3", true), "") << "half a character at the wait";
+}
+
+TEST(KeyDecoder, AnOscCutShortIsDroppedAtTheWaitAndKeysGoOn) {
+  key_decoder d("xterm");
+  const std::string_view cut = "\x1b]4;1;rgb:cd";
+  d.push(cut.data(), cut.size());
+  EXPECT_TRUE(d.decode()) << "the rest of the answer may follow";
+  d.decode_pending();
+  d.push("x", 1);
+  d.decode();
+  ASSERT_TRUE(d.has_key());
+  EXPECT_EQ(d.pop_key(), 'x');
+  EXPECT_FALSE(d.has_key());
 }
 
 TEST(KeyDecoder, TwoEscapesAfterTheWaitAreTwoKeys) {

@@ -214,6 +214,54 @@ TEST(TerminalFrame, ColoursInEachDepth) {
   }
 }
 
+// The parameters of every SGR sequence in a frame, each split at ';'.
+std::vector<std::vector<std::string>> sgr_parameters(const std::string& s) {
+  std::vector<std::vector<std::string>> all;
+  for (auto at = s.find("\x1b["); at != std::string::npos;
+       at = s.find("\x1b[", at + 2)) {
+    const auto end = s.find_first_of("ABCDHJKmhlqt", at + 2);
+    if (end == std::string::npos || s[end] != 'm') continue;
+    std::vector<std::string> p;
+    std::string field;
+    for (char c : s.substr(at + 2, end - at - 2) + ";") {
+      if (c != ';') {
+        field += c;
+        continue;
+      }
+      p.push_back(field);
+      field.clear();
+    }
+    all.push_back(p);
+  }
+  return all;
+}
+
+TEST(TerminalFrame, ThePcsBlackAndGreyAreNeverTheTerminalsDefaults) {
+  // The default colours follow the terminal's theme: on a white one the
+  // PC's black would show white. Every cell is drawn in colours named.
+  for (colour_depth depth : {colour_depth::truecolor, colour_depth::indexed256,
+                             colour_depth::basic16}) {
+    frame_fixture f(depth);
+    f.put(1, 1, 'x', 0x07);
+    f.put(2, 1, 'y', 0x70);
+    f.put(3, 1, 'z', 0x00);
+    const std::string s = f.frame();
+    bool drawn = false;
+    for (const std::vector<std::string>& p : sgr_parameters(s)) {
+      for (const std::string& v : p) {
+        EXPECT_NE(v, "39") << static_cast<int>(depth);
+        EXPECT_NE(v, "49") << static_cast<int>(depth);
+      }
+      // A reset before cells names both colours at once.
+      if (p.size() > 1 && p[0] == "0") {
+        drawn = true;
+        EXPECT_GE(p.size(), 3u);
+      }
+    }
+    EXPECT_TRUE(drawn) << s;
+  }
+}
+
 TEST(TerminalFrame, NearestColours) {
   EXPECT_EQ(nearest_256(0, 0, 0), 16);
   EXPECT_EQ(nearest_256(255, 255, 255), 231);

@@ -24,6 +24,14 @@ TEST(TerminalType, CommonTypesAndUnknownOnesCan) {
   EXPECT_TRUE(can_place_cursor(nullptr));
 }
 
+TEST(TerminalType, ColoursFromTheDescription) {
+  EXPECT_EQ(terminfo_colours("xterm"), 8);
+  EXPECT_EQ(terminfo_colours("xterm-256color"), 256);
+  EXPECT_EQ(terminfo_colours("vt100"), 0);
+  EXPECT_EQ(terminfo_colours("qor-no-such-terminal"), 0);
+  EXPECT_EQ(terminfo_colours(nullptr), 0);
+}
+
 // A description of its own, compiled where TERMINFO points: one without
 // cursor addressing is refused, the same with it is not.
 TEST(TerminalType, ADescriptionWithoutCursorAddressingCannot) {

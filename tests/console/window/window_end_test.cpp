@@ -188,6 +188,47 @@ TEST_F(WindowEnd, AutomaticWindowThatFailsFallsBackToTheTerminal) {
   EXPECT_NE(err.find(": needs a terminal"), std::string::npos) << err;
 }
 
+// SDL left to choose its driver where DISPLAY names no X server: it falls
+// back to a driver that shows nothing, which is no window.
+class NoRealDisplay : public WindowEnd {
+ protected:
+  void SetUp() override {
+    WindowEnd::SetUp();
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", ":8917", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    // Wayland's client library looks there and finds nothing, quietly.
+    setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
+  }
+};
+
+TEST_F(NoRealDisplay, IsNoDisplayForAWindow) {
+  static bool ran;
+  ran = false;
+  EXPECT_EQ(run_in_window([] { ran = true; }, {1}), no_window);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(why_no_window(), window_refusal::no_display);
+  const auto [status, err] = launch(where::window, ":8917");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, std::string(program_invocation_short_name) +
+                     ": no display for a window\n");
+}
+
+TEST_F(NoRealDisplay, TheAutomaticChoiceTakesTheTerminal) {
+  const auto [status, err] = launch(where::automatic, "no-such-host:5");
+  // No terminal here either: the terminal host's refusal follows.
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, std::string(program_invocation_short_name) +
+                     ": no display for a window\n" +
+                     program_invocation_short_name +
+                     ": needs a terminal as input and output\n");
+}
+
+TEST_F(NoRealDisplay, ADriverThatShowsNothingIsTakenWhenAskedFor) {
+  setenv("SDL_VIDEODRIVER", "x11,offscreen", 1);
+  EXPECT_EQ(run_in_window(nothing, {1}), 0) << window_error();
+}
+
 TEST_F(WindowEnd, WithoutADisplayTheTerminalIsChosen) {
   const auto [status, err] = launch(where::automatic, nullptr);
   EXPECT_EQ(status, 1);

@@ -1,4 +1,4 @@
-#include "art/art_file.h"
+#include "art/readings/art_file.h"
 
 #include <cstring>
 

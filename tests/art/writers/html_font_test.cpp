@@ -1,4 +1,4 @@
-#include "art/html_font.h"
+#include "art/writers/html_font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,4 +1,4 @@
-#include "art/html_font.h"
+#include "art/writers/html_font.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -187,9 +187,11 @@ std::array<char32_t, 512> code_points_of(const std::bitset<512>& used) {
 }
 
 std::string licence_of(const picture_font& font) {
-  if (!font.own.empty()) return "Glyphs of the art file's own font.";
+  if (has_own_glyphs(font)) return "Glyphs of the art file's own font.";
   const char* face = "Px IBM VGA9";
   if (font.face == glyph_face::vga8) face = "Px IBM VGA8";
+  if (font.face == glyph_face::ega8 || font.face == glyph_face::ega9)
+    face = "Px IBM EGA8";
   if (font.face == glyph_face::cga || font.face == glyph_face::vga9x8)
     face = "Px IBM CGA";
   return std::string("Glyphs of the fonts-pc face ") + face +

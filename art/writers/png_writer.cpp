@@ -1,0 +1,394 @@
+#include "art/writers/png_writer.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art/picture/picture_glyphs.h"
+
+namespace {
+
+struct png_colour {
+  uint8_t red, green, blue;
+};
+
+// What one encoding needs.
+struct png_job {
+  std::FILE* out;
+  const picture_source* picture;
+  const picture_glyphs* glyphs;
+  int depth;                // bits a pixel of the palette's index, or 0: rgb
+  const uint8_t* index_of;  // palette index to PNG index (indexed)
+  const rgb8* colours;      // the picture's palette (rgb)
+  const png_colour* png_palette;
+  int png_colours;
+  int scale;
+  uint32_t width, height;  // in pixels
+  int base_height;         // pixel rows of the picture before stretching
+  uint8_t* base;           // a scaled line of four-bit pixels, a byte each
+  uint8_t* line;  // the line as written: its filter byte, then its pixels
+};
+
+// A glyph row's bits (up to 9) spread to fields of 1, 2 or 4 bits, all
+// ones where the bit is set.
+struct field_masks {
+  uint64_t of[3][512];
+  constexpr field_masks() : of() {
+    for (int k = 0; k < 3; ++k)
+      for (int v = 0; v < 512; ++v)
+        for (int i = 0; i < 9; ++i)
+          if (v >> i & 1)
+            of[k][v] |= ((uint64_t{1} << (1 << k)) - 1) << (i << k);
+  }
+};
+constexpr field_masks fields;
+// Which of the tables a depth of 1, 2 or 4 bits takes.
+constexpr int field_table(int depth) {
+  return depth == 1 ? 0 : depth == 2 ? 1 : 2;
+}
+
+// Pixel line y of a row of cells straight into job.line at 1, 2 or 4 bits
+// a pixel, the leftmost in the high bits: a cell's pixels at once.
+void paint_packed(const png_job& job, const picture_cell* row, int y) {
+  const int columns = job.picture->looks().width;
+  const int cw = job.glyphs->width();
+  const uint64_t* masks = fields.of[field_table(job.depth)];
+  const uint64_t cell = masks[(1 << cw) - 1];
+  const uint64_t every =
+      masks[(1 << cw) - 1] / ((uint64_t{1} << job.depth) - 1);
+  const int cell_bits = job.depth * cw;
+  uint8_t* out = job.line + 1;
+  uint64_t pending = 0;  // the low `bits` bits are still to be written
+  int bits = 0;
+  for (int x = 0; x < columns; ++x) {
+    const picture_cell& c = row[x];
+    const uint64_t set = masks[job.glyphs->bits(c.glyph(), y)];
+    const uint64_t fg = job.index_of[c.fg] * every;
+    const uint64_t bg = job.index_of[c.bg] * every;
+    pending = pending << cell_bits | (set & fg) | (~set & cell & bg);
+    for (bits += cell_bits; bits >= 8;) {
+      bits -= 8;
+      *out++ = static_cast<uint8_t>(pending >> bits);
+    }
+  }
+  if (bits > 0) *out = static_cast<uint8_t>(pending << (8 - bits));
+}
+
+// Pixel line y of a row of cells into to, one byte a pixel (an index) or
+// three (rgb), each pixel repeated s times.
+void paint_bytes(const png_job& job, const picture_cell* row, int y, int s,
+                 uint8_t* to) {
+  const int columns = job.picture->looks().width;
+  const int cw = job.glyphs->width();
+  for (int x = 0; x < columns; ++x) {
+    const picture_cell& c = row[x];
+    const unsigned bits = job.glyphs->bits(c.glyph(), y);
+    if (job.depth == 0) {
+      const rgb8 colour[2] = {job.colours[c.bg], job.colours[c.fg]};
+      for (int px = cw - 1; px >= 0; --px) {
+        const rgb8& v = colour[bits >> px & 1];
+        for (int k = 0; k < s; ++k) {
+          *to++ = v.red;
+          *to++ = v.green;
+          *to++ = v.blue;
+        }
+      }
+    } else {
+      const uint8_t colour[2] = {job.index_of[c.bg], job.index_of[c.fg]};
+      for (int px = cw - 1; px >= 0; --px)
+        for (int k = 0; k < s; ++k) *to++ = colour[bits >> px & 1];
+    }
+  }
+}
+
+// Pixel line y of a row of cells into job.line, as PNG wants it.
+void paint_line(const png_job& job, const picture_cell* row, int y) {
+  if (job.depth == 0 || job.depth == 8)
+    return paint_bytes(job, row, y, job.scale, job.line + 1);
+  if (job.scale == 1) return paint_packed(job, row, y);
+  // Scaled: a byte a pixel first, then packed.
+  paint_bytes(job, row, y, job.scale, job.base);
+  const std::size_t pixels = static_cast<std::size_t>(job.width);
+  const int per_byte = 8 / job.depth;
+  uint8_t* out = job.line + 1;
+  for (std::size_t i = 0; i < pixels; i += per_byte) {
+    unsigned v = 0;
+    for (int k = 0; k < per_byte; ++k)
+      v = v << job.depth | (i + k < pixels ? job.base[i + k] : 0);
+    *out++ = static_cast<uint8_t>(v);
+  }
+}
+
+void put_u32(std::string& s, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    s += static_cast<char>(v >> shift & 0xFF);
+}
+
+// One chunk: its length, type, data and CRC.
+bool put_chunk(std::FILE* out, const char* type, std::string_view data) {
+  std::string chunk;
+  put_u32(chunk, static_cast<uint32_t>(data.size()));
+  chunk += type;
+  chunk += data;
+  const auto* bytes = reinterpret_cast<const Bytef*>(chunk.data());
+  put_u32(chunk, static_cast<uint32_t>(
+                     crc32(0, bytes + 4, static_cast<uInt>(chunk.size() - 4))));
+  return std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
+}
+
+// The picture's lines as PNG has them, top to bottom: the filter byte
+// (none: lines of cells compress best unfiltered), then the pixels; rows
+// of pixels repeated to stretch the picture are painted once.
+class picture_lines {
+ public:
+  explicit picture_lines(const png_job& job) : job_(job) { job.line[0] = 0; }
+
+  // The next line, nullptr after the last.
+  const uint8_t* next() {
+    if (j_ == job_.height) return nullptr;
+    const int ch = job_.glyphs->height();
+    const auto source = static_cast<int>(static_cast<uint64_t>(j_++) *
+                                         job_.base_height / job_.height);
+    if (source != painted_) {
+      if (source / ch != row_at_) {
+        row_at_ = source / ch;
+        row_ = job_.picture->row(row_at_);
+      }
+      paint_line(job_, row_, source % ch);
+      painted_ = source;
+    }
+    return job_.line;
+  }
+
+ private:
+  const png_job& job_;
+  uint32_t j_ = 0;
+  int painted_ = -1;  // the picture's line job.line holds
+  int row_at_ = -1;   // the row of cells read last
+  const picture_cell* row_ = nullptr;
+};
+
+struct deflate_tuning {
+  int good, lazy, nice, chain;
+};
+
+// zlib's level 6 as tuned, with a window no larger than the data (a small
+// picture needs no more), its output handed on 64 KB at a time.
+class deflater {
+ public:
+  deflater(const deflate_tuning& t, uint64_t data_size) {
+    int window = 9;
+    while (window < 15 && (uint64_t{1} << window) < data_size) ++window;
+    ready_ = deflateInit2(&z_, 6, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) ==
+                 Z_OK &&
+             deflateTune(&z_, t.good, t.lazy, t.nice, t.chain) == Z_OK;
+  }
+  deflater(const deflater&) = delete;
+  deflater& operator=(const deflater&) = delete;
+  ~deflater() { deflateEnd(&z_); }
+
+  bool ready() const { return ready_; }
+
+  template <typename Put>
+  bool take(const uint8_t* bytes, std::size_t size, Put&& put) {
+    z_.next_in = const_cast<Bytef*>(bytes);
+    z_.avail_in = static_cast<uInt>(size);
+    return drain(Z_NO_FLUSH, put);
+  }
+  template <typename Put>
+  bool finish(Put&& put) {
+    return drain(Z_FINISH, put);
+  }
+
+ private:
+  template <typename Put>
+  bool drain(int flush, Put&& put) {
+    do {
+      z_.next_out = out_;
+      z_.avail_out = sizeof out_;
+      const int status = deflate(&z_, flush);
+      if (status == Z_STREAM_ERROR) return false;
+      put(std::string_view(reinterpret_cast<char*>(out_),
+                           sizeof out_ - z_.avail_out));
+    } while (z_.avail_out == 0);
+    return true;
+  }
+
+  z_stream z_ = {};
+  bool ready_ = false;
+  Bytef out_[1 << 16];
+};
+
+// The bytes deflated whole into to.
+bool deflated(const std::string& bytes, const deflate_tuning& t,
+              std::string& to) {
+  deflater z(t, bytes.size());
+  const auto append = [&](std::string_view s) { to += s; };
+  return z.ready() &&
+         z.take(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                append) &&
+         z.finish(append);
+}
+
+// The picture as PNG chunks: its header, palette, pixels deflated into
+// IDAT chunks of 64 KB, and its end.
+bool encode(const png_job& job) {
+  static const char signature[] = "\x89PNG\r\n\x1a\n";
+  if (std::fwrite(signature, 1, 8, job.out) != 8) return false;
+  std::string header;
+  put_u32(header, job.width);
+  put_u32(header, job.height);
+  const bool indexed = job.depth != 0;
+  header += static_cast<char>(indexed ? job.depth : 8);
+  header += static_cast<char>(indexed ? 3 : 2);  // palette, or RGB
+  header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
+  if (!put_chunk(job.out, "IHDR", header)) return false;
+  if (indexed) {
+    const std::string palette(reinterpret_cast<const char*>(job.png_palette),
+                              3 * static_cast<std::size_t>(job.png_colours));
+    if (!put_chunk(job.out, "PLTE", palette)) return false;
+  }
+
+  const std::size_t line_bytes =
+      job.depth == 0
+          ? 3 * static_cast<std::size_t>(job.width)
+          : (static_cast<std::size_t>(job.width) * job.depth + 7) / 8;
+  const uint64_t data_size = (line_bytes + 1) * uint64_t{job.height};
+  // Lines of glyph cells repeat whole, a line or a cell row apart: matches
+  // are long and worth taking whole. Measured on the art set, zlib's level 6
+  // told so finds 1 to 2 % fewer bytes in its own time; searching further
+  // finds more on some pictures and fewer on others, at up to twice the
+  // time: a small picture of up to 16 colours (to 256 KB of pixels, a few
+  // milliseconds) is deflated both ways and the smaller kept. (Level 8
+  // takes three times as long.)
+  constexpr deflate_tuning long_matches = {8, 258, 258, 128};
+  constexpr deflate_tuning further = {4, 258, 258, 256};
+  bool ok = true;
+  const auto put_idat = [&](std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size() && ok; at += 1 << 16)
+      ok = put_chunk(job.out, "IDAT", bytes.substr(at, 1 << 16));
+  };
+  picture_lines lines(job);
+  if (data_size <= (256u << 10) && job.depth > 0 && job.depth <= 4) {
+    std::string pixels;
+    while (const uint8_t* line = lines.next())
+      pixels.append(reinterpret_cast<const char*>(line), line_bytes + 1);
+    std::string a, b;
+    ok = deflated(pixels, long_matches, a) && deflated(pixels, further, b);
+    if (ok) put_idat(a.size() <= b.size() ? a : b);
+  } else {
+    deflater z(long_matches, data_size);
+    ok = z.ready();
+    while (const uint8_t* line = ok ? lines.next() : nullptr)
+      ok = z.take(line, line_bytes + 1, put_idat);
+    ok = ok && z.finish(put_idat);
+  }
+  return ok && put_chunk(job.out, "IEND", "");
+}
+
+}  // namespace
+
+bool write_png(std::FILE* out, const picture_source& source,
+               const png_options& o) {
+  const picture& looks = source.looks();
+  const picture_glyphs glyphs(looks.font);
+  const std::size_t colours = looks.palette.size();
+
+  // Which colours show: a foreground where a glyph has pixels, a
+  // background where it leaves some.
+  std::vector<bool> ink(512), paper(512);
+  for (int g = 0; g < 512; ++g)
+    for (int y = 0; y < glyphs.height(); ++y) {
+      const unsigned bits = glyphs.bits(g, y);
+      if (bits) ink[g] = true;
+      if (bits != (1u << glyphs.width()) - 1) paper[g] = true;
+    }
+  std::vector<bool> shown(colours);
+  for (int r = 0; r < source.rows(); ++r) {
+    const picture_cell* row = source.row(r);
+    for (int x = 0; x < looks.width; ++x) {
+      if (ink[row[x].glyph()]) shown[row[x].fg] = true;
+      if (paper[row[x].glyph()]) shown[row[x].bg] = true;
+    }
+  }
+  // The PNG's palette. A picture in its text colours keeps their 16
+  // entries as they stand, four bits a pixel: deflate does best on them
+  // (remapped, the same picture came out up to 9 % larger). In cells of 8,
+  // two to four colours take one or two bits a pixel, as a cell's pixels
+  // then fill whole bytes (in cells of 9 a cell's pattern repeats only
+  // every fourth or eighth cell, and the picture grows). Other colours
+  // each once, eight bits a pixel; RGB past 256.
+  std::vector<png_colour> png_palette;
+  std::vector<uint8_t> index_of(colours, 0);
+  bool rgb = false;
+  for (std::size_t i = 0; i < colours && !rgb; ++i) {
+    if (!shown[i]) continue;
+    const rgb8& c = looks.palette[i];
+    std::size_t k = 0;
+    while (k < png_palette.size() &&
+           (png_palette[k].red != c.red || png_palette[k].green != c.green ||
+            png_palette[k].blue != c.blue))
+      ++k;
+    if (k == 256) {
+      rgb = true;
+    } else {
+      if (k == png_palette.size())
+        png_palette.push_back({c.red, c.green, c.blue});
+      index_of[i] = static_cast<uint8_t>(k);
+    }
+  }
+  bool text_colours_only = colours >= 16;
+  for (std::size_t i = 16; i < colours; ++i)
+    if (shown[i]) text_colours_only = false;
+  int depth = 0;
+  if (glyphs.width() == 8 && png_palette.size() <= 4) {
+    depth = png_palette.size() <= 2 ? 1 : 2;
+  } else if (text_colours_only) {
+    depth = 4;
+    png_palette.clear();
+    for (std::size_t i = 0; i < 16; ++i) {
+      const rgb8& c = looks.palette[i];
+      png_palette.push_back({c.red, c.green, c.blue});
+      index_of[i] = static_cast<uint8_t>(i);
+    }
+  } else if (!rgb) {
+    depth = 8;
+  }
+  if (png_palette.empty()) png_palette.push_back({0, 0, 0});
+
+  const int scale = o.scale < 1 ? 1 : o.scale > 8 ? 8 : o.scale;
+  const int base_width = looks.width * glyphs.width();
+  const int base_height = source.rows() * glyphs.height();
+  // A VGA display shows its 400 lines in the height of a 4:3 screen: 720
+  // dots across make each line 1.35 dots tall, 640 make it 1.2.
+  const bool stretch = looks.dos_aspect;
+  const int64_t tall =
+      stretch
+          ? (static_cast<int64_t>(base_height) * glyphs.width() * 3 + 10) / 20
+          : base_height;
+  const int bytes_a_pixel = depth == 0 ? 3 : 1;
+  std::vector<uint8_t> base(depth > 0 && depth < 8 && scale > 1
+                                ? static_cast<std::size_t>(base_width) * scale
+                                : 0);
+  std::vector<uint8_t> line(
+      static_cast<std::size_t>(base_width) * scale * bytes_a_pixel + 1);
+  const png_job job = {out,
+                       &source,
+                       &glyphs,
+                       depth,
+                       index_of.data(),
+                       looks.palette.data(),
+                       png_palette.data(),
+                       static_cast<int>(png_palette.size()),
+                       scale,
+                       static_cast<uint32_t>(base_width * scale),
+                       static_cast<uint32_t>(tall * scale),
+                       base_height,
+                       base.data(),
+                       line.data()};
+  if (job.width == 0 || job.height == 0) return false;
+  return encode(job) && std::fflush(out) == 0 && !std::ferror(out);
+}
