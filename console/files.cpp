@@ -331,6 +331,14 @@ uint8_t read_byte(pc_file& f) {
   return static_cast<uint8_t>(c);
 }
 
+std::span<const uint8_t> text_ahead(pc_file& f, std::size_t max) {
+  if (at_end_of_text(f)) return {};
+  const uint8_t* next = f.buf + f.pos;
+  const std::size_t n = std::min(max, f.len - f.pos);
+  const void* mark = std::memchr(next, 26, n);
+  return {next, mark ? static_cast<const uint8_t*>(mark) : next + n};
+}
+
 int try_read_line(pc_file& f, short_string& line) {
   line.clear();
   for (;;) {

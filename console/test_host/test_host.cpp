@@ -1,5 +1,6 @@
 #include "console/test_host/test_host.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/screen.h"
@@ -20,6 +21,13 @@ void test_host::push_keys_after(unsigned long long after_polls,
 bool test_host::key_waiting() {
   ++polls;
   return next_ < keys_.size() && seen_after_[next_] <= polls;
+}
+
+std::size_t test_host::quiet_polls(std::size_t n) const {
+  if (next_ == keys_.size()) return n;
+  const unsigned long long seen_after = seen_after_[next_];
+  return seen_after > polls ? std::min<std::size_t>(n, seen_after - polls - 1)
+                            : 0;
 }
 
 void test_host::delay(unsigned ms) {

@@ -25,6 +25,8 @@ class test_host : public console_host {
 
   uint8_t read_key() override;
   bool key_waiting() override;
+  std::size_t quiet_polls(std::size_t n) const override;
+  void skip_polls(std::size_t n) override { polls += n; }
   void delay(unsigned ms) override;
   void tone(unsigned hz) override;
   void silence() override;
