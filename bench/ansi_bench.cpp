@@ -103,7 +103,7 @@ std::string to_utf8(const std::string& bytes) {
     if (c < 0x80) {
       out.push_back(ch);
     } else {
-      char u[3];
+      char u[4];
       out.append(u, cp437_utf8(c, u));
     }
   }

@@ -79,7 +79,7 @@ std::size_t change_bytes(colour_depth depth, const looks* from,
 }
 
 std::size_t glyph_bytes(uint8_t c) {
-  char b[3];
+  char b[4];
   return cp437_utf8(c, b);
 }
 

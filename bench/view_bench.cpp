@@ -66,7 +66,7 @@ std::size_t least_bytes(const layer_cell* row, const layer_cell* before) {
   for (int x = 0; x < screen_columns; ++x) {
     if (before && row[x] == before[x]) continue;
     const looks now = {row[x].blinks(), row[x].fg, row[x].bg};
-    char b[3];
+    char b[4];
     n += cp437_utf8(static_cast<uint8_t>(row[x].code & 0xFF), b);
     if (!have || !(now == last)) n += change_bytes(have ? &last : nullptr, now);
     last = now;

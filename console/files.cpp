@@ -164,7 +164,7 @@ int io_error_from_errno(int err) {
 void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size) {
   std::size_t n = 0;
   for (char ch : pc_name) {
-    char utf8[3];
+    char utf8[4];  // as utf8_encode may write
     const uint8_t c = static_cast<uint8_t>(ch);
     const std::size_t k = c < 0x80 ? utf8_encode(c, utf8) : cp437_utf8(c, utf8);
     if (n + k + 1 > out_size) break;

@@ -27,7 +27,7 @@ struct viewer {
   std::vector<std::string> names;    // per file, as the screen shows it
   std::unique_ptr<viewed_file> file = std::make_unique<viewed_file>();
   int shown = -1;  // the file on the screen
-  view_place at;
+  picture_place at;
   bool auto_scroll = false;
   int pace = view_first_pace;
   overlay over = overlay::none;

@@ -97,7 +97,7 @@ constexpr const char* help_lines[] = {
 }  // namespace
 
 void draw_picture(cell_layer& layer, const picture_source& source,
-                  const view_place& at) {
+                  const picture_place& at) {
   const picture& looks = source.looks();
   const int rows = source.rows();
   uint32_t colours[16];
@@ -138,7 +138,7 @@ void draw_picture(cell_layer& layer, const picture_source& source,
 }
 
 void draw_status(cell_layer& layer, int row, const view_status& s,
-                 const view_place& at) {
+                 const picture_place& at) {
   const uint32_t ink = text_rgb(bar_ink), paper = text_rgb(bar_paper);
   // The right part first: it always shows whole.
   char right[96];

@@ -11,7 +11,7 @@
 #include "console/cell_layer.h"
 
 // Where the view stands in a picture, and the rows it has to show it in.
-struct view_place {
+struct picture_place {
   int top = 0;    // the picture's first row shown
   int left = 0;   // and its first column
   int area = 24;  // rows for the picture: those seen but the status line
@@ -21,7 +21,7 @@ struct view_place {
 // on the layer's rows 1 to area; past the picture's end, the line that
 // says where it was cut (when it was) and then blank rows.
 void draw_picture(cell_layer& layer, const picture_source& source,
-                  const view_place& at);
+                  const picture_place& at);
 
 // What the status line says.
 struct view_status {
@@ -36,7 +36,7 @@ struct view_status {
 
 // The status line on row `row`, in the menu bar's colours.
 void draw_status(cell_layer& layer, int row, const view_status& s,
-                 const view_place& at);
+                 const picture_place& at);
 
 // The keys, in a box over the picture, on a screen of `rows` rows seen.
 void draw_help(cell_layer& layer, int rows);

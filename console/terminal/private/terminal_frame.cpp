@@ -13,7 +13,7 @@ namespace {
 
 struct glyph_bytes {
   uint8_t length;
-  char bytes[3];
+  char bytes[4];
 };
 
 // UTF-8 of every character's glyph, worked out once.

@@ -51,7 +51,7 @@ std::size_t count(const std::string& s, const std::string& what) {
 }
 
 std::string glyph(uint8_t c) {
-  char b[3];
+  char b[4];
   return std::string(b, cp437_utf8(c, b));
 }
 
