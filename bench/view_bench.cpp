@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "art/view/view.h"
+#include "bench/figures.h"
 #include "console/cell_layer.h"
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -179,5 +180,11 @@ int main(int argc, char** argv) {
   const bool met = overall <= 1.25;
   std::printf("goal (bytes per one-row scroll within 1.25x of the least): %s\n",
               met ? "met" : "NOT met");
+  char measured[96];
+  std::snprintf(measured, sizeof measured,
+                "%.3fx over %d scrolls, worst scroll %.3fx", overall, r.f.steps,
+                sorted.back());
+  record_figure("qorart view: bytes of a one-row scroll",
+                "within 1.25x of the least", measured, met);
   return met ? 0 : 1;
 }

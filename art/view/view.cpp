@@ -201,13 +201,21 @@ struct viewer {
   }
 
   // The next key. Meanwhile the rest of the file is read, a block at a
-  // time, each shown as it comes; and the picture scrolls on its own while
-  // that is on, a row at each step of the pace, until its end or a key.
+  // time, and shown after 1, 2, 4 ... 16 blocks, then every 16: art that
+  // rewrites its top (an animation) would otherwise send a whole screen a
+  // block, while a key still gets an answer within about a frame. The
+  // picture scrolls on its own while that is on, a row at each step of the
+  // pace, until its end or a key.
   view_key next_key(cell_layer& layer) {
+    constexpr int most_unshown = 16;
+    int unshown = 0, show_after = 1;
     while (!file->complete() && !key_waiting()) {
       read_block(layer);
+      if (++unshown < show_after && !file->complete()) continue;
       draw(layer);
-      delay_millis(0);  // shows it
+      delay_millis(0);  // shows it, and takes in a key
+      unshown = 0;
+      show_after = std::min(show_after * 2, most_unshown);
     }
     while (auto_scroll && over == overlay::none && !key_waiting()) {
       if (at.top >= last_top()) {
