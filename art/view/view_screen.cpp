@@ -1,6 +1,7 @@
 #include "art/view/view_screen.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 #include "art/view/view_layer.h"
@@ -137,25 +138,38 @@ void draw_picture(cell_layer& layer, const picture_source& source,
   }
 }
 
+namespace {
+
+// Formats onto the n characters already in buf; returns the new length,
+// never past the buffer's end.
+[[gnu::format(printf, 4, 5)]] int append(char* buf, std::size_t size, int n,
+                                         const char* format, ...) {
+  std::va_list values;
+  va_start(values, format);
+  const int added = std::vsnprintf(buf + n, size - static_cast<std::size_t>(n),
+                                   format, values);
+  va_end(values);
+  return std::min(n + std::max(added, 0), static_cast<int>(size) - 1);
+}
+
+}  // namespace
+
 void draw_status(cell_layer& layer, int row, const view_status& s,
                  const picture_place& at) {
   const uint32_t ink = text_rgb(bar_ink), paper = text_rgb(bar_paper);
   // The right part first: it always shows whole.
   char right[96];
   int n = 0;
-  const auto add = [&](const char* format, auto... values) {
-    n += std::snprintf(right + n, sizeof right - static_cast<std::size_t>(n),
-                       format, values...);
-  };
-  if (s.pace > 0) add("auto %d rows/s  ", s.pace);
+  if (s.pace > 0)
+    n = append(right, sizeof right, n, "auto %d rows/s  ", s.pace);
   if (s.rows == 0)
-    add("rows 0 of 0");
+    n = append(right, sizeof right, n, "rows 0 of 0");
   else
-    add("rows %d-%d of %d%s", at.top + 1, std::min(at.top + at.area, s.rows),
-        s.rows, s.more ? "+" : "");
+    n = append(right, sizeof right, n, "rows %d-%d of %d%s", at.top + 1,
+               std::min(at.top + at.area, s.rows), s.rows, s.more ? "+" : "");
   if (s.width > screen_columns)
-    add("  columns %d-%d of %d", at.left + 1,
-        std::min(at.left + screen_columns, s.width), s.width);
+    n = append(right, sizeof right, n, "  columns %d-%d of %d", at.left + 1,
+               std::min(at.left + screen_columns, s.width), s.width);
   n = std::min(n, screen_columns - 10);
   const int key_at = screen_columns - 8;  // " F1 help "
   const int right_at = key_at - n - 1;
