@@ -7,8 +7,8 @@
 
 #include "art/readings/reading_plan.h"
 
-// One file's entry: its name as given, its plan (with its record), and
-// whether --no-sauce set the record aside.
+// One file's entry: its name as messages call it ("stdin" for "-"), its
+// plan (with its record), and whether --no-sauce set the record aside.
 struct art_info {
   std::string file;
   reading_plan plan;

@@ -17,11 +17,12 @@ int describe(const art_options& o, host_runner) {
   for (const std::string& file : o.files) {
     std::string reason;
     if (!open_art_input(file, art, reason)) {
-      report(file, reason);
+      report(input_name(file), reason);
       status = 1;
       continue;
     }
-    infos.push_back({file, plan_for(file, art, o.reading), o.reading.no_sauce});
+    infos.push_back(
+        {input_name(file), plan_for(file, art, o.reading), o.reading.no_sauce});
     close_art_input(art);
     if (!o.json) write_info_lines(std::cout, infos.back());
   }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/ending_signals.h"
 #include "console/host.h"
 #include "console/live_host.h"
 #include "console/printable.h"
@@ -147,23 +148,6 @@ void on_resize(int) {
   resized = 1;
   if (wake_write >= 0) (void)!write(wake_write, "w", 1);
   errno = saved_errno;
-}
-
-// Whether a signal's default action ends the process.
-bool ends_by_default(int sig) {
-  switch (sig) {
-    case SIGCHLD:
-    case SIGCONT:
-    case SIGURG:
-    case SIGWINCH:
-    case SIGSTOP:
-    case SIGTSTP:
-    case SIGTTIN:
-    case SIGTTOU:
-      return false;
-    default:
-      return true;
-  }
 }
 
 void install_handlers() {
