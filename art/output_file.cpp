@@ -29,18 +29,7 @@ void install_cleanup() {
   // A file-size limit makes the write fail, as a full disk does: that
   // picture is said and the others still done.
   signal(SIGXFSZ, SIG_IGN);
-  struct sigaction sa = {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = on_ending_signal;
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (!ends_by_default(sig) || sig == SIGKILL || sig == SIGXFSZ) continue;
-    // A signal ignored by whoever started us stays ignored.
-    struct sigaction old;
-    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
-      continue;
-    sigaction(sig, &sa, nullptr);  // refused for the C library's own
-  }
+  catch_ending_signals(on_ending_signal);
 }
 
 mode_t file_mode() {

@@ -17,3 +17,17 @@ bool ends_by_default(int sig) {
       return true;
   }
 }
+
+void catch_ending_signals(void (*handler)(int)) {
+  struct sigaction sa = {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = handler;
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!ends_by_default(sig) || sig == SIGKILL) continue;
+    struct sigaction before;
+    if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+      continue;
+    sigaction(sig, &sa, nullptr);  // refused for the C library's own
+  }
+}

@@ -155,20 +155,9 @@ void install_handlers() {
   // instead, and the program stops with its message.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+  catch_ending_signals(on_ending_signal);
   struct sigaction sa = {};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = on_ending_signal;
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (!ends_by_default(sig) || sig == SIGKILL || sig == SIGPIPE ||
-        sig == SIGXFSZ)
-      continue;
-    // A signal ignored from the start (nohup) stays ignored.
-    struct sigaction before;
-    if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
-      continue;
-    sigaction(sig, &sa, nullptr);  // refused for the C library's own
-  }
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = on_stop_signal;
   sigaction(SIGTSTP, &sa, nullptr);
