@@ -1,6 +1,12 @@
 #include "ansi/ansi.h"
 
+#include <cstring>
 #include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ansi/ansi_observer.h"
 #include "ansi/ansi_state.h"
@@ -22,6 +28,7 @@ constexpr int art_columns = 80;
 // A sequence holds ESC "[" and at most 48 parameter characters between
 // bytes; one more and the whole text is drawn.
 constexpr std::size_t longest_seq = 50;
+constexpr std::size_t longest_params = longest_seq - 2;
 
 // Fixed texts of the collector.
 constexpr std::string_view esc_text = "\x1b";
@@ -45,8 +52,85 @@ struct byte_set {
 // Characters that may follow ESC "[" without ending the sequence as text:
 // the digits, ";" and the final characters.
 constexpr byte_set accepted_chars("0123456789;ABCDHJKfmsu");
-constexpr byte_set digit_chars("0123456789");
+constexpr byte_set final_chars("ABCDHJKfmsu");
 constexpr byte_set param_chars("0123456789;");
+
+// Drawn as it is when no sequence is being collected: neither ESC nor one
+// of the control characters 7 to 13, which have actions of their own.
+constexpr bool plain_char(uint8_t c) {
+  return c != esc && static_cast<unsigned>(c - 7) > 6u;
+}
+// Eight bytes at a time, as one word: which of them are in a set, as the
+// low eight bits of a mask, bit i for byte i.
+namespace eight {
+
+inline uint64_t load(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+#if defined(__SSE2__)
+inline __m128i lanes(uint64_t v) {
+  return _mm_cvtsi64_si128(static_cast<long long>(v));
+}
+inline __m128i bytes_of(uint8_t c) {
+  return _mm_set1_epi8(static_cast<char>(c));
+}
+inline unsigned bits(__m128i marks) {
+  return static_cast<unsigned>(_mm_movemask_epi8(marks)) & 0xFF;
+}
+// Where the byte is c.
+inline unsigned equal(uint64_t v, uint8_t c) {
+  return bits(_mm_cmpeq_epi8(lanes(v), bytes_of(c)));
+}
+// Where lo <= byte <= hi.
+inline unsigned within(uint64_t v, uint8_t lo, uint8_t hi) {
+  const __m128i above = _mm_sub_epi8(lanes(v), bytes_of(lo));
+  return bits(_mm_cmpeq_epi8(
+      _mm_min_epu8(above, bytes_of(static_cast<uint8_t>(hi - lo))), above));
+}
+#else
+// The same with 0x80 in each byte of a word where the byte is in the set,
+// exactly (no carry from one byte to the next), gathered at the end.
+constexpr uint64_t ones = 0x0101010101010101u, highs = ones * 0x80,
+                   lows = ones * 0x7F;
+constexpr unsigned bits(uint64_t marks) {
+  return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080u) >> 56);
+}
+constexpr unsigned equal(uint64_t v, uint8_t c) {
+  const uint64_t t = v ^ (ones * c);
+  return bits(~(((t & lows) + lows) | t) & highs);
+}
+// (For hi below 128.)
+constexpr unsigned within(uint64_t v, uint8_t lo, uint8_t hi) {
+  const uint64_t low7 = v & lows;
+  return bits((ones * (127u + hi + 1) - low7) & ~v &
+              (low7 + ones * (127u - (lo - 1u))) & highs);
+}
+#endif
+
+// The index of the first byte marked.
+inline unsigned first(unsigned mask) {
+  return static_cast<unsigned>(__builtin_ctz(mask));
+}
+
+}  // namespace eight
+
+// Where in v the bytes that are no plain characters are.
+unsigned not_plain(uint64_t v) {
+  return eight::equal(v, esc) | eight::within(v, 7, 13);
+}
+
+// How many plain characters come from p on, up to end.
+std::size_t plain_run(const uint8_t* p, const uint8_t* end) {
+  std::size_t n = 0;
+  for (; end - p - n >= 8; n += 8)
+    if (const unsigned marks = not_plain(eight::load(p + n)))
+      return n + eight::first(marks);
+  while (p + n < end && plain_char(p[n])) ++n;
+  return n;
+}
 
 // Only ever called on paths that plain characters never take.
 void tell(ansi_event event) {
@@ -58,16 +142,111 @@ void refresh_attr() {
   ansi_state.current_attr = ansi_colour_attr(ansi_state.fg, ansi_state.bg);
 }
 
-void apply_modifiers() {
-  ansi_state_record& s = ansi_state;
-  if (s.bold) s.fg = static_cast<int16_t>(s.fg | 8);
-  if (s.blink) s.fg = static_cast<int16_t>(s.fg | 16);
-  if (s.reverse) {
-    const int16_t t = s.fg;
-    s.fg = s.bg;
-    s.bg = t;
+// The colours and modifiers as one word, for "m" to change with no branch
+// for its parameters: fg in bits 0-7, bg in bits 8-15, then the modifier
+// flags and attr_dirty. Each parameter keeps some bits and sets others.
+constexpr uint32_t bold_bit = 1u << 16, blink_bit = 1u << 17,
+                   reverse_bit = 1u << 18, dirty_bit = 1u << 19;
+struct colour_change {
+  uint32_t keep = ~0u, set = 0;
+};
+
+// By parameter, 0-99.
+constexpr struct colour_change_table {
+  colour_change of[100];
+  constexpr colour_change_table() {
+    // 0: fg 7, bg 0, no modifiers; attr_dirty neither set nor cleared.
+    of[0] = {dirty_bit, 7};
+    of[1].set = bold_bit | dirty_bit;
+    of[5].set = blink_bit | dirty_bit;
+    of[7].set = reverse_bit | dirty_bit;
+    for (int n = 30; n <= 47; ++n) {
+      of[n].set = dirty_bit;  // 38 and 39 too, though they change no colour
+      if (n <= 37) of[n] = {~0xFFu, ansi_colour_number[n - 30] | dirty_bit};
+      if (n >= 40)
+        of[n] = {
+            ~0xFF00u,
+            static_cast<uint32_t>(ansi_colour_number[n - 40] << 8) | dirty_bit};
+    }
   }
-  s.attr_dirty = false;
+} colour_changes;
+
+uint32_t colour_word() {
+  const ansi_state_record& s = ansi_state;
+  return static_cast<uint32_t>(s.fg) | static_cast<uint32_t>(s.bg) << 8 |
+         (s.bold ? bold_bit : 0) | (s.blink ? blink_bit : 0) |
+         (s.reverse ? reverse_bit : 0) | (s.attr_dirty ? dirty_bit : 0);
+}
+
+void set_colour_word(uint32_t w) {
+  ansi_state_record& s = ansi_state;
+  s.fg = static_cast<int16_t>(w & 0xFF);
+  s.bg = static_cast<int16_t>(w >> 8 & 0xFF);
+  s.bold = w & bold_bit;
+  s.blink = w & blink_bit;
+  s.reverse = w & reverse_bit;
+  s.attr_dirty = w & dirty_bit;
+}
+
+uint32_t changed(uint32_t w, const colour_change& c) {
+  return (w & c.keep) | c.set;
+}
+uint32_t changed(uint32_t w, int n) { return changed(w, colour_changes.of[n]); }
+
+// A, then b, as one change.
+constexpr colour_change then(const colour_change& a, const colour_change& b) {
+  return {a.keep & b.keep, (a.set & b.keep) | b.set};
+}
+
+// Sequences art repeats over and over ("ESC[0;1;33m", "ESC[s"), each
+// remembered by the word of its bytes after ESC "[" up to its final
+// character (0 past it), so that one seen before is looked up rather than
+// read again. Only ever holds what those bytes mean; ansi_init empties it.
+struct sequence_memo {
+  // ~0, no key (a byte after a parameter character is the final one, and
+  // no final is 0xFF when more bytes follow): nothing remembered.
+  uint64_t key = ~uint64_t{0};
+  uint8_t final = 0;
+  // "m": what it does to the colours; any other: its parameters.
+  colour_change change;
+  uint8_t count = 0;
+  bool none = false;
+  uint8_t values[4] = {};
+};
+sequence_memo sequence_memos[512];
+
+sequence_memo& sequence_memo_of(uint64_t key) {
+  return sequence_memos[(key * 0x9E3779B97F4A7C15u) >> 55];
+}
+
+// The bytes after ESC "[" of a sequence whose final character is length
+// bytes on, as a memo's key: the word of those from p, 0 past the final.
+uint64_t sequence_key(const uint8_t* p, unsigned length) {
+  return eight::load(p) & (~uint64_t{0} >> (56 - 8 * length));
+}
+
+// The modifiers applied to fg and bg: bold ORs in 8, blink 16, reverse
+// exchanges them; attr_dirty cleared. Without branches: the modifiers
+// differ from one run of characters to the next.
+uint32_t with_modifiers(uint32_t w) {
+  uint32_t fg = w & 0xFF, bg = w >> 8 & 0xFF;
+  fg |= w >> 13 & 24;  // bold_bit to 8, blink_bit to 16
+  const uint32_t swap = (fg ^ bg) & (0u - (w >> 18 & 1));
+  fg ^= swap;
+  bg ^= swap;
+  return (w & (bold_bit | blink_bit | reverse_bit)) | fg | bg << 8;
+}
+
+// ansi_colour_attr of the word's fg and bg, with no branch.
+uint8_t attr_of(uint32_t w) {
+  const uint32_t fg = w & 0xFF;
+  // 0x80 when fg is 16 or more.
+  const uint32_t blink = ((fg + 0xF0) & 0x100) >> 1;
+  return static_cast<uint8_t>((fg & 0x0F) | blink | (w >> 4 & 0x70));
+}
+
+void apply_modifiers() {
+  set_colour_word(with_modifiers(colour_word()));
   refresh_attr();
 }
 
@@ -158,51 +337,55 @@ void emit_pending_and(std::string_view tail) {
   ansi_emit_text(tail);
 }
 
-// While a command runs, the parameters it has read are gone from the
-// sequence: they are skipped by an index instead of being cut out, and the
-// last digit's place answers whether any number is left.
-void start_params(uint8_t final) {
-  ansi_state_record& s = ansi_state;
-  const short_string& p = s.pending_seq;
-  s.final_char = final;
-  s.param_pos = 2;
-  int last = static_cast<int>(p.len) - 1;
-  while (last >= 2 && !digit_chars.contains(p[last])) --last;
-  s.last_digit = static_cast<int16_t>(last);
+// The parameters of the sequence collected, ended by final.
+void read_collected_params(uint8_t final) {
+  const short_string& p = ansi_state.pending_seq;
+  ansi_params& ps = ansi_state.params;
+  unsigned fields = 0, value = 0, digits = 0;
+  ps.count = 0;
+  for (std::size_t i = csi_text.size(); i <= p.len; ++i) {
+    if (i < p.len && p[i] != ';') {
+      if (++digits < 3) value = value * 10 + (p[i] - '0');
+      continue;
+    }
+    ps.value[fields++] =
+        static_cast<uint8_t>(digits >= 3 ? ansi_params::too_long : value);
+    if (digits != 0) ps.count = static_cast<uint8_t>(fields);
+    value = digits = 0;
+  }
+  ps.next = 0;
+  ps.none = p.len == csi_text.size();
+  ps.final_char = final;
+}
+
+// A parameter of three or more digits gives up what is left of the
+// collected sequence from its field on: drawn as text after ESC "[", with
+// the final character, and nothing left to read.
+void reject_params(uint8_t field) {
+  tell(ansi_event::text_three_digits);
+  short_string& p = ansi_state.pending_seq;
+  std::size_t i = csi_text.size();
+  for (uint8_t f = 0; f < field; ++i)
+    if (p[i] == ';') ++f;
+  short_string text(csi_text);
+  text.append(p.view().substr(i));
+  text.push_back(static_cast<char>(ansi_state.params.final_char));
+  p.clear();
+  ansi_state.params.count = 0;
+  // In the colours the parameters read so far give.
+  refresh_attr();
+  ansi_emit_text(text);
 }
 
 // Next parameter of the sequence: 0-99, or -1 when none is left or the
 // number has three or more digits (then the rest is drawn as text).
 int16_t ansi_next_param() {
-  ansi_state_record& s = ansi_state;
-  short_string& p = s.pending_seq;
-  std::size_t i = s.param_pos;
-  if (p.empty() || s.last_digit < static_cast<int>(i)) return -1;
-  if (p[i] == ';') {
-    s.param_pos = static_cast<uint8_t>(i + 1);
-    return 0;
-  }
-  std::size_t digits = 0;
-  int16_t value = 0;
-  while (digits < 3 && i + digits < p.len &&
-         digit_chars.contains(p[i + digits])) {
-    value = static_cast<int16_t>(value * 10 + (p[i + digits] - '0'));
-    ++digits;
-  }
-  if (digits == 3) {
-    tell(ansi_event::text_three_digits);
-    // What is left of the sequence and its final character, as text.
-    short_string text(csi_text);
-    text.append(p.view().substr(i));
-    text.push_back(static_cast<char>(s.final_char));
-    p.clear();
-    ansi_emit_text(text);
-    return -1;
-  }
-  i += digits;
-  if (i < p.len && p[i] == ';') ++i;
-  s.param_pos = static_cast<uint8_t>(i);
-  return value;
+  ansi_params& ps = ansi_state.params;
+  if (ps.next >= ps.count) return -1;
+  const uint8_t field = ps.next++;
+  if (ps.value[field] != ansi_params::too_long) return ps.value[field];
+  reject_params(field);
+  return -1;
 }
 
 int16_t count_param() {
@@ -312,35 +495,17 @@ void restore_position() {
   ansi_state.saved_col = -1;
 }
 
-void reset_colours() {
-  ansi_state_record& s = ansi_state;
-  s.fg = 7;
-  s.bg = 0;
-  s.bold = s.blink = s.reverse = false;
-}
-
-// Colours and modifiers take effect at the next character output.
+// Colours and modifiers take effect at the next character output. A
+// parameter drawn as text is drawn in the colours of those before it.
 void select_graphic_rendition() {
-  ansi_state_record& s = ansi_state;
-  // A command's sequence starts with ESC "[": no more is no parameter.
-  if (s.pending_seq.len == csi_text.size()) reset_colours();
-  for (;;) {
-    const int16_t n = ansi_next_param();
-    if (n == 0) reset_colours();
-    if (n == 1) s.bold = true;
-    if (n == 5) s.blink = true;
-    if (n == 7) s.reverse = true;
-    if (n >= 30 && n <= 37) s.fg = ansi_colour_number[n - 30];
-    if (n >= 40 && n <= 47) s.bg = ansi_colour_number[n - 40];
-    if (n == 1 || n == 5 || n == 7 || (n >= 30 && n <= 47)) s.attr_dirty = true;
-    refresh_attr();
-    if (n == -1) return;
-  }
+  if (ansi_state.params.none) set_colour_word(changed(colour_word(), 0));
+  for (int16_t n; (n = ansi_next_param()) != -1;)
+    set_colour_word(changed(colour_word(), n));
+  refresh_attr();
 }
 
-void run_command(uint8_t b) {
-  start_params(b);
-  switch (b) {
+void run_command(uint8_t final) {
+  switch (final) {
     case 'A':
       cursor_up();
       break;
@@ -373,7 +538,6 @@ void run_command(uint8_t b) {
       restore_position();
       break;
   }
-  ansi_state.pending_seq.clear();
 }
 
 // Everything but a plain character in the idle state. Kept out of line so
@@ -416,9 +580,11 @@ void run_command(uint8_t b) {
     emit_pending_and(byte_text);
     return;
   }
-  // A final character runs its command, which empties the collector.
+  // A final character runs its command, and the collector is emptied.
   if (!param_chars.contains(b)) {
+    read_collected_params(b);
     run_command(b);
+    p.clear();
     return;
   }
   // A digit or ";" is kept; past the longest sequence the whole text is
@@ -430,6 +596,155 @@ void run_command(uint8_t b) {
   }
 }
 
+// The colours a block of bytes is drawn in, kept out of the state record
+// while it is drawn: the record has them again (store) before anything
+// else may look and at the end, a drawing cut short included, and takes
+// them back (load) after.
+class block_colours {
+ public:
+  block_colours() : w_(colour_word()) {}
+  ~block_colours() {
+    if (!in_record_) store();
+  }
+  block_colours(const block_colours&) = delete;
+  block_colours& operator=(const block_colours&) = delete;
+
+  void change(const colour_change& c) { w_ = changed(w_, c); }
+  // The next character's, as ansi_emit_char has it.
+  uint8_t attr() {
+    // With no branch: whether the modifiers are due differs from one run
+    // of characters to the next.
+    const uint32_t due = 0u - (w_ >> 19 & 1);  // dirty_bit
+    w_ = (with_modifiers(w_) & due) | (w_ & ~due);
+    return attr_of(w_);
+  }
+  void store() {
+    set_colour_word(w_);
+    ansi_state.current_attr = attr_of(w_);
+    in_record_ = true;
+  }
+  void load() {
+    w_ = colour_word();
+    in_record_ = false;
+  }
+
+ private:
+  uint32_t w_;
+  bool in_record_ = false;
+};
+
+// A whole sequence at p (ESC "[", parameters, final character) before
+// end, run at once, its parameters read as they come: the byte after it.
+// nullptr when it is not there whole or is no plain command (a parameter
+// of three digits, too many characters, a byte that gives it up): then
+// the collector takes it a byte at a time.
+// A sequence remembered: its colours changed, or its command run.
+void run_remembered(const sequence_memo& m, block_colours& colours) {
+  if (m.final == 'm') {
+    colours.change(m.change);
+    return;
+  }
+  ansi_params& ps = ansi_state.params;
+  ps.count = m.count;
+  std::memcpy(ps.value, m.values, sizeof m.values);
+  ps.next = 0;
+  ps.none = m.none;
+  ps.final_char = m.final;
+  run_command(m.final);
+}
+
+const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
+                            block_colours& colours) {
+  if (end - p < 3 || p[1] != '[') return nullptr;
+  const uint8_t* const first = p + csi_text.size();
+  // A sequence of up to eight bytes after ESC "[", the final character
+  // included, seen before?
+  sequence_memo* memo = nullptr;
+  uint64_t key = 0;
+  if (end - first >= 8) {
+    const uint64_t v = eight::load(first);
+    const unsigned others =
+        ~(eight::within(v, '0', '9') | eight::equal(v, ';')) & 0xFF;
+    const unsigned length = others ? eight::first(others) : 8;
+    if (length < 8) {
+      key = sequence_key(first, length);
+      memo = &sequence_memo_of(key);
+      if (memo->key == key) {
+        run_remembered(*memo, colours);
+        return first + length + 1;
+      }
+    }
+  }
+  // The final character comes after 48 parameter characters at the most.
+  const uint8_t* const last =
+      end - first > static_cast<std::ptrdiff_t>(longest_params)
+          ? first + longest_params + 1
+          : end;
+  // Read straight into the parameters a command takes.
+  uint8_t* const values = ansi_state.params.value;
+  unsigned fields = 0, count = 0, value = 0, digits = 0;
+  const uint8_t* q = first;
+  for (;; ++q) {
+    if (q == last) return nullptr;
+    const unsigned digit = *q - '0';
+    if (digit < 10) {
+      if (++digits == 3) return nullptr;
+      value = value * 10 + digit;
+    } else if (*q == ';') {
+      values[fields++] = static_cast<uint8_t>(value);
+      if (digits != 0) count = fields;
+      value = digits = 0;
+    } else {
+      break;
+    }
+  }
+  values[fields++] = static_cast<uint8_t>(value);
+  if (digits != 0) count = fields;
+  const uint8_t final = *q;
+  if (final == 'm') {
+    // Colours, by far the most of any art: at once.
+    colour_change change;
+    if (q == first) change = colour_changes.of[0];
+    for (unsigned i = 0; i < count; ++i)
+      change = then(change, colour_changes.of[values[i]]);
+    colours.change(change);
+    if (memo) *memo = {key, final, change};
+  } else {
+    if (!final_chars.contains(final)) return nullptr;
+    ansi_params& ps = ansi_state.params;
+    ps.count = static_cast<uint8_t>(count);
+    ps.next = 0;
+    ps.none = q == first;
+    ps.final_char = final;
+    if (memo) {
+      // Seven parameter characters hold four numbers at the most.
+      *memo = {key, final, {}, ps.count, ps.none, {}};
+      std::memcpy(memo->values, values, sizeof memo->values);
+    }
+    // Only "m" and a parameter drawn as text use the colours, and no
+    // parameter here is drawn.
+    run_command(final);
+  }
+  return q + 1;
+}
+
+// More of the sequence being collected, from p: its parameter characters
+// taken in one go (as many as it holds), and its command run when the
+// final character follows. The byte after what was taken: p when the
+// collector must take the next byte itself.
+const uint8_t* continue_sequence(const uint8_t* p, const uint8_t* end) {
+  short_string& seq = ansi_state.pending_seq;
+  if (seq.len < csi_text.size()) return p;
+  const uint8_t* q = p;
+  while (q < end && seq.len < longest_seq && param_chars.contains(*q))
+    seq.data[seq.len++] = static_cast<char>(*q++);
+  if (q == end || !final_chars.contains(*q)) return q;
+  read_collected_params(*q);
+  run_command(*q);
+  seq.clear();
+  return q + 1;
+}
+
 }  // namespace
 
 void set_ansi_observer(ansi_observer observer, void* context) {
@@ -438,6 +753,7 @@ void set_ansi_observer(ansi_observer observer, void* context) {
 
 void ansi_init() {
   ansi_state = {};
+  for (sequence_memo& m : sequence_memos) m = {};
   ansi_state.saved_row = -1;
   ansi_state.saved_col = -1;
   ansi_state.fg = 7;
@@ -459,4 +775,61 @@ void ansi_put(uint8_t b) {
     return;
   }
   collect(b);
+}
+
+std::size_t ansi_write(std::span<const uint8_t> bytes) {
+  const uint8_t* const begin = bytes.data();
+  const uint8_t* const end = begin + bytes.size();
+  const uint8_t* p = begin;
+  block_colours colours;
+  while (p < end) {
+    // While no sequence is being collected (nothing below starts one):
+    // characters, whole sequences and line ends at once.
+    if (ansi_state.pending_seq.empty()) {
+      while (p < end) {
+        if (plain_char(*p)) {
+          // A run of characters, up to the first byte that is not one.
+          text_attr = colours.attr();
+          // Most are short: the characters of one word written at once.
+          if (end - p >= 8) {
+            const uint64_t v = eight::load(p);
+            if (const unsigned marks = not_plain(v)) {
+              const unsigned n = eight::first(marks);
+              write_cells(v, n);
+              p += n;
+              continue;
+            }
+          }
+          const std::size_t n = plain_run(p, end);
+          write_cells({p, n});
+          p += n;
+        } else if (const uint8_t* next =
+                       *p == esc ? run_sequence(p, end, colours) : nullptr) {
+          p = next;
+        } else if (*p == 13 || *p == 10) {
+          // Line ends, as ansi_emit_char draws them.
+          text_attr = colours.attr();
+          set_background(0);
+          write_char(*p++);
+        } else {
+          break;
+        }
+      }
+      if (p == end) break;
+    }
+    // Anything else, the collector's way.
+    colours.store();
+    const uint8_t* next = continue_sequence(p, end);
+    bool bell = false;
+    if (next == p) {
+      bell = *p == 7;
+      ansi_put(*p);
+      ++next;
+    }
+    p = next;
+    colours.load();
+    // Only a bell calls the host: its delay takes keys in.
+    if (bell) break;
+  }
+  return static_cast<std::size_t>(p - begin);
 }

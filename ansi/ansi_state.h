@@ -6,6 +6,20 @@
 
 #include "console/short_string.h"
 
+// A sequence's parameters as its command reads them: a number for each
+// field between ";" characters, up to the last field with a digit.
+struct ansi_params {
+  // 0-99 (an empty field is 0), or too_long for three or more digits.
+  static constexpr uint8_t too_long = 0xFF;
+  uint8_t value[49];
+  uint8_t count;  // fields up to the last with a digit
+  uint8_t next;   // the next one a command reads
+  // The sequence had no parameter characters at all.
+  bool none;
+  // The byte that ended it (drawn after a rejected parameter).
+  uint8_t final_char;
+};
+
 struct ansi_state_record {
   // Empty, ESC alone, or ESC "[" and up to 48 digits and ";" characters.
   short_string pending_seq;
@@ -27,12 +41,8 @@ struct ansi_state_record {
   // the attribute fg and bg give, so a plain character costs no
   // recomputation;
   uint8_t current_attr;
-  // while a command runs, the byte that ended its sequence (drawn after a
-  // rejected parameter), where the next parameter starts, and where the
-  // sequence's last digit stands (whether a number is left to read).
-  uint8_t final_char;
-  uint8_t param_pos;
-  int16_t last_digit;
+  // while a command runs, its parameters.
+  ansi_params params;
 };
 
 extern ansi_state_record ansi_state;

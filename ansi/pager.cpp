@@ -1,6 +1,7 @@
 #include "ansi/pager.h"
 
 #include <algorithm>
+#include <span>
 
 #include "ansi/ansi.h"
 #include "console/files.h"
@@ -61,40 +62,59 @@ bool parse_baud(std::string_view text, unsigned& baud) {
 
 namespace {
 
-// Streams f into the interpreter up to its end of text. With a keyboard:
-// page stops, pacing, and a key pauses or Esc abandons (false). Without,
-// every byte goes straight through, as nobody can press one.
-template <bool keyboard>
-bool stream(pc_file& f, uint8_t stop_row) {
-  // cursor_row is never 0, so stop_row 0 never stops for pages.
-  const bool pages = keyboard && stop_row != 0;
+// Esc abandons; any other key pauses until the next one, which abandons if
+// it is Esc. An extended key's scan code is that next key, so it does not
+// pause. False when the display is abandoned.
+bool keys_let_it_go_on() {
+  return !(key_waiting() && (read_key() == key_esc || read_key() == key_esc));
+}
+
+// Streams f into the interpreter a byte at a time up to its end of text,
+// with page stops and pacing. False when a key abandons it.
+bool stream_paged(pc_file& f, uint8_t stop_row) {
   pace_clock pace;
   while (!at_end_of_text(f)) {
     const uint8_t b = read_byte(f);
     // A page ends when the cursor stands on stop_row and another byte is
     // due. A page draws faster than anyone types, so this is where keys
     // land: Esc abandons the rest, as it does during the display; any
-    // other key turns the page.
-    if (pages && cursor_row() == stop_row) {
+    // other key turns the page. (cursor_row is never 0, so stop_row 0
+    // never stops for pages.)
+    if (cursor_row() == stop_row) {
       if (read_key() == key_esc) return false;
       clear_screen();
     }
     ansi_put(b);
-    if constexpr (keyboard) {
-      if (pacing_baud != 0) [[unlikely]] {
-        ++pace.bytes;
-        pace.wait(false);
-      }
-      // Esc abandons; any other key pauses until the next one, which
-      // abandons if it is Esc. An extended key's scan code is that next
-      // key, so it does not pause.
-      if (key_waiting() && (read_key() == key_esc || read_key() == key_esc))
-        return false;
+    if (pacing_baud != 0) [[unlikely]] {
+      ++pace.bytes;
+      pace.wait(false);
     }
+    if (!keys_let_it_go_on()) return false;
   }
   // The last bytes' time, short of a frame.
-  if (keyboard && pacing_baud != 0) pace.wait(true);
+  if (pacing_baud != 0) pace.wait(true);
   return true;
+}
+
+// The same without page stops or pacing, as much at a time as the buffer
+// holds. With a keyboard, the keys are polled as after every byte: a block
+// ends where a poll could find a key (the host says how far that is) or
+// at a bell. False when a key abandons it.
+template <bool keyboard>
+bool stream_blocks(pc_file& f) {
+  const turning_scrolls scrolls;
+  for (;;) {
+    std::size_t most = sizeof f.buf;
+    if constexpr (keyboard) most = quiet_polls(most - 1) + 1;
+    const std::span<const uint8_t> text = text_ahead(f, most);
+    if (text.empty()) return true;
+    const std::size_t taken = ansi_write(text);
+    take_text(f, taken);
+    if constexpr (keyboard) {
+      skip_polls(taken - 1);
+      if (!keys_let_it_go_on()) return false;
+    }
+  }
 }
 
 }  // namespace
@@ -102,14 +122,17 @@ bool stream(pc_file& f, uint8_t stop_row) {
 uint8_t page_open_file(pc_file& f, uint8_t stop_row) {
   text_attr = 0;
   clear_screen();
-  stream<true>(f, stop_row);
+  if (stop_row != 0 || pacing_baud != 0)
+    stream_paged(f, stop_row);
+  else
+    stream_blocks<true>(f);
   return read_key();
 }
 
 void draw_open_file(pc_file& f) {
   text_attr = 0;
   clear_screen();
-  stream<false>(f, 0);
+  stream_blocks<false>(f);
 }
 
 void page_file(std::string_view file_name, uint8_t stop_row) {

@@ -7,8 +7,9 @@
 extern const art_command png_command;
 extern const art_command text_command;
 extern const art_command html_command;
-// show runs on the host on_host gives it.
+// show and view run on the host on_host gives them.
 extern const art_command show_command;
+extern const art_command view_command;
 // What SAUCE says of each file and what qorart will do with it.
 extern const art_command info_command;
 // 0 with no error finding, 1 with one, 2 when the pack cannot be checked.

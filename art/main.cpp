@@ -11,7 +11,8 @@ namespace {
 
 const art_command* const commands[] = {&png_command,  &text_command,
                                        &html_command, &show_command,
-                                       &info_command, &check_command};
+                                       &view_command, &info_command,
+                                       &check_command};
 
 std::string usage_lines() {
   std::string lines;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ansi/ansi.h"
+#include "bench/figures.h"
 #include "console/cp437.h"
 #include "console/null_host.h"
 #include "console/screen.h"
@@ -78,7 +79,7 @@ std::size_t change_bytes(colour_depth depth, const looks* from,
 }
 
 std::size_t glyph_bytes(uint8_t c) {
-  char b[3];
+  char b[4];
   return cp437_utf8(c, b);
 }
 
@@ -279,6 +280,13 @@ int main(int argc, char** argv) {
         "bytes for frames with nothing to show %zu: %s\n",
         frame_ratios[frame_ratios.size() / 2], worst_frame, worst_fade, same,
         met ? "goal met" : "goal NOT met");
+    char measured[96];
+    std::snprintf(measured, sizeof measured,
+                  "worst %.3fx, median %.3fx; %zu bytes unchanged", worst_frame,
+                  frame_ratios[frame_ratios.size() / 2], same);
+    record_figure(
+        std::string("bytes of a full-screen art frame, ") + depth_name(depth),
+        "within 1.25x of the least; none when nothing changed", measured, met);
   }
   return all_met ? 0 : 1;
 }

@@ -69,7 +69,7 @@ std::size_t cp437_utf8(uint8_t c, char* out) {
 std::string cp437_to_utf8(std::string_view bytes) {
   std::string out;
   for (const char c : bytes) {
-    char glyph[3];
+    char glyph[4];
     out.append(glyph, cp437_utf8(static_cast<uint8_t>(c), glyph));
   }
   return out;

@@ -19,8 +19,8 @@ int unicode_to_cp437(char32_t cp);
 // glyphs of the control range (the face, the hearts, the arrows, the notes)
 // and control characters give nothing; the house is 0x7F.
 std::optional<uint8_t> typed_cp437(char32_t cp);
-// UTF-8 bytes of cp437_to_unicode(c) into out (up to 3 bytes); returns the
-// count.
+// UTF-8 bytes of cp437_to_unicode(c) into out (3 at most, but give it 4:
+// the compiler cannot tell); returns the count.
 std::size_t cp437_utf8(uint8_t c, char* out);
 // Code page 437 text as the UTF-8 of its glyphs.
 std::string cp437_to_utf8(std::string_view bytes);

@@ -164,7 +164,7 @@ int io_error_from_errno(int err) {
 void to_disk_name(std::string_view pc_name, char* out, std::size_t out_size) {
   std::size_t n = 0;
   for (char ch : pc_name) {
-    char utf8[3];
+    char utf8[4];  // as utf8_encode may write
     const uint8_t c = static_cast<uint8_t>(ch);
     const std::size_t k = c < 0x80 ? utf8_encode(c, utf8) : cp437_utf8(c, utf8);
     if (n + k + 1 > out_size) break;
@@ -329,6 +329,14 @@ uint8_t read_byte(pc_file& f) {
   if (c == -1) stop(io_disk_read_error, "read", f);
   ++f.pos;
   return static_cast<uint8_t>(c);
+}
+
+std::span<const uint8_t> text_ahead(pc_file& f, std::size_t max) {
+  if (at_end_of_text(f)) return {};
+  const uint8_t* next = f.buf + f.pos;
+  const std::size_t n = std::min(max, f.len - f.pos);
+  const void* mark = std::memchr(next, 26, n);
+  return {next, mark ? static_cast<const uint8_t*>(mark) : next + n};
 }
 
 int try_read_line(pc_file& f, short_string& line) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/short_string.h"
@@ -33,8 +34,9 @@ struct pc_file {
   int fd = -1;
   bool writing = false;
   short_string name;  // as the program named it, for error places
-  // Read side: a buffer so that byte and line reads cost no system call each.
-  uint8_t buf[4096];
+  // Read side: a buffer so that byte and line reads cost no system call
+  // each, and a file shown costs one a 64 KB.
+  uint8_t buf[65536];
   std::size_t pos = 0;
   std::size_t len = 0;
   bool at_physical_end = false;
@@ -86,6 +88,12 @@ int permission_bits(const pc_file& f);
 bool at_end_of_text(pc_file& f);
 // Next byte; call only when not at_end_of_text. Checked.
 uint8_t read_byte(pc_file& f);
+// The next bytes of text, at most max, as far as the buffer holds them:
+// read_byte of each in turn, none of them 26, and nothing taken yet (see
+// take_text). Empty at the end of text. Checked.
+std::span<const uint8_t> text_ahead(pc_file& f, std::size_t max);
+// Takes n bytes that text_ahead gave.
+inline void take_text(pc_file& f, std::size_t n) { f.pos += n; }
 // One line up to CR LF (or a lone CR / LF, or the end of text): the first
 // 255 bytes are kept, the rest skipped. Checked.
 void read_line(pc_file& f, short_string& line);

@@ -15,11 +15,21 @@ class console_host {
   virtual uint8_t read_key() = 0;
   // Called after every byte a file streams: must cost next to nothing.
   virtual bool key_waiting() = 0;
+  // How many of the next key_waiting calls, at most n, would surely say
+  // no while nothing else is called on the host; and that many calls made
+  // at once. A display streams that many bytes without asking.
+  virtual std::size_t quiet_polls(std::size_t) const { return 0; }
+  virtual void skip_polls(std::size_t) {}
   virtual void delay(unsigned ms) = 0;
   virtual void tone(unsigned hz) = 0;
   virtual void silence() = 0;
   // BEL written to the console.
   virtual void beep() = 0;
+  // The host_event bits the program wants (screen_events.h); a host
+  // without such events ignores them.
+  virtual void ask_events(unsigned events);
+  // The screen's rows the user sees (screen_events.h).
+  virtual int rows_seen();
 };
 
 // The host the console talks to; set by run_program.

@@ -27,8 +27,8 @@ bool write_stdout(const char* s, std::size_t n) {
 
 int live_host::run(void (*entry)()) {
   // Nothing carried over from an earlier run in the same process.
-  calls_ = 0;
-  last_poll_ = last_frame_ = last_deadline_ = 0;
+  look_every_ = calls_left_ = fewest_calls;
+  last_look_ = last_poll_ = last_frame_ = last_deadline_ = 0;
   // The display the program finds: 25 rows in the standard colours.
   reset_console();
   const int status = run_program(*this, entry);
@@ -51,6 +51,15 @@ uint8_t live_host::read_key() {
 
 bool live_host::look_at_input() {
   const int64_t now = clock_ns();
+  // Calls that come fast are looked at less often, so that reading the
+  // clock costs them little; they still come within 64 us of a look.
+  const int64_t since = now - last_look_;
+  if (since < 16'000 && look_every_ < most_calls)
+    look_every_ *= 2;
+  else if (since > 64'000 && look_every_ > fewest_calls)
+    look_every_ /= 2;
+  calls_left_ = look_every_;
+  last_look_ = now;
   if (now - last_poll_ >= ms_ns) {
     last_poll_ = now;
     wait_input(now);
@@ -84,6 +93,7 @@ void live_host::delay(unsigned ms) {
 }
 
 void live_host::present() {
+  settle_screen();
   show_frame();
   last_frame_ = clock_ns();
 }

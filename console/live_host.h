@@ -5,6 +5,7 @@
 // queue.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,12 +28,21 @@ class live_host : public console_host {
   uint8_t read_key() final;
 
   // Called after every byte a file streams: the clock only every 64th
-  // call, the input about every millisecond, a frame every 16 ms. The rest
-  // is out of line, so that this call stays a handful of instructions.
+  // call (further apart while calls come more than four a microsecond),
+  // the input about every millisecond, a frame every 16 ms. The rest is
+  // out of line, so that this call stays a handful of instructions.
   bool key_waiting() final {
-    if ((++calls_ & 63) != 0) [[likely]]
+    if (--calls_left_ != 0) [[likely]]
       return keys_->has_key();
     return look_at_input();
+  }
+  // The calls before the next that looks at the device, while no key is
+  // queued.
+  std::size_t quiet_polls(std::size_t n) const final {
+    return keys_->has_key() ? 0 : std::min<std::size_t>(n, calls_left_ - 1);
+  }
+  void skip_polls(std::size_t n) final {
+    calls_left_ -= static_cast<unsigned>(n);
   }
 
   // Presents the frame, then waits to a deadline chained to the last
@@ -75,8 +85,12 @@ class live_host : public console_host {
   void present();
   [[gnu::noinline]] bool look_at_input();
 
+  // Calls from one look at the clock to the next, and those left.
+  static constexpr unsigned fewest_calls = 64, most_calls = 4096;
   pc_key_queue* keys_ = nullptr;
-  unsigned calls_ = 0;
+  unsigned look_every_ = fewest_calls;
+  unsigned calls_left_ = fewest_calls;
+  int64_t last_look_ = 0;
   int64_t last_poll_ = 0;
   int64_t last_frame_ = 0;
   int64_t last_deadline_ = 0;

@@ -12,6 +12,7 @@ class null_host final : public console_host {
   explicit null_host(uint8_t key = key_enter) : key_(key) {}
   uint8_t read_key() override { return key_; }
   bool key_waiting() override { return false; }
+  std::size_t quiet_polls(std::size_t n) const override { return n; }
   void delay(unsigned) override {}
   void tone(unsigned) override {}
   void silence() override {}

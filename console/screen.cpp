@@ -1,6 +1,11 @@
 #include "console/screen.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/host.h"
 
@@ -11,24 +16,77 @@ namespace {
 scroll_observer row_observer = nullptr;
 void* row_observer_context = nullptr;
 
-void blank_cells(int left, int right, int y, uint8_t attr) {
-  uint8_t* p = cell_at(left, y);
-  for (int x = left; x <= right; ++x) {
-    *p++ = ' ';
-    *p++ = attr;
+// n cells of spaces in attr from p: a row's worth written four cells at
+// a time, the rest copied from what is written already, twice as much each
+// time.
+void blank_run(uint8_t* p, std::size_t n, uint8_t attr) {
+  const uint64_t four = 0x0001000100010001u * (' ' | attr << 8);
+  const std::size_t first = std::min<std::size_t>(n, screen_columns);
+  std::size_t i = 0;
+  for (; i + 4 <= first; i += 4) std::memcpy(p + 2 * i, &four, 8);
+  for (; i < first; ++i) {
+    p[2 * i] = ' ';
+    p[2 * i + 1] = attr;
+  }
+  for (std::size_t done = first; done < n;) {
+    const std::size_t more = std::min(done, n - done);
+    std::memcpy(p + 2 * done, p, 2 * more);
+    done += more;
   }
 }
 
+// Where the cell at (column, row) of the screen is while the window's rows
+// may be turned.
+uint8_t* cell_of(int column, int row) {
+  return cell_at(column, row + console.row_shift[row]);
+}
+
+// The window's rows turned by n from where they belong.
+void set_turned(int n) {
+  console.turned = n;
+  const int height = console.win_bottom - console.win_top + 1;
+  // The rows above the last n stand n further on, the last n wrap round.
+  std::memset(console.row_shift + console.win_top, n, height - n);
+  std::memset(console.row_shift + console.win_top + height - n, n - height, n);
+}
+
+void blank_cells(int left, int right, int y, uint8_t attr) {
+  blank_run(cell_of(left, y), right - left + 1, attr);
+}
+
 // Scrolls the window up one row; the new bottom row is blank in text_attr.
+// A window as wide as the screen is one block of rows: turned when it may
+// be, else moved at once.
 void scroll_window_up() {
   if (row_observer && console.win_top == 1) [[unlikely]]
-    row_observer(cell_at(1, 1), row_observer_context);
+    row_observer(cell_of(1, 1), row_observer_context);
   const int width_bytes = (console.win_right - console.win_left + 1) * 2;
-  for (int y = console.win_top; y < console.win_bottom; ++y)
-    std::memmove(cell_at(console.win_left, y), cell_at(console.win_left, y + 1),
-                 width_bytes);
+  if (width_bytes == screen_columns * 2 && console.turning) {
+    // The top row comes round as the bottom one.
+    uint8_t* row = cell_of(1, console.win_top);
+    set_turned((console.turned + 1) %
+               (console.win_bottom - console.win_top + 1));
+    blank_run(row, screen_columns, console.attr);
+    return;
+  }
+  if (width_bytes == screen_columns * 2) {
+    std::memmove(cell_at(1, console.win_top), cell_at(1, console.win_top + 1),
+                 (console.win_bottom - console.win_top) * width_bytes);
+  } else {
+    for (int y = console.win_top; y < console.win_bottom; ++y)
+      std::memmove(cell_at(console.win_left, y),
+                   cell_at(console.win_left, y + 1), width_bytes);
+  }
   blank_cells(console.win_left, console.win_right, console.win_bottom,
               console.attr);
+}
+
+// The cursor one row down, scrolling the window at its bottom.
+void line_feed() {
+  if (++console.cur_y > console.win_bottom) {
+    console.cur_y = console.win_bottom;
+    scroll_window_up();
+  }
 }
 
 void whole_screen_window() {
@@ -45,6 +103,27 @@ void check_break() {
 }
 
 }  // namespace
+
+turning_scrolls::turning_scrolls() { console.turning = true; }
+
+turning_scrolls::~turning_scrolls() {
+  settle_screen();
+  console.turning = false;
+}
+
+void settle_screen() {
+  if (console.turned == 0) return;
+  // The rows before the window's top row go after the others.
+  static uint8_t held[cell_buffer_size];
+  const std::size_t before = console.turned * screen_columns * 2;
+  const std::size_t window =
+      (console.win_bottom - console.win_top + 1) * screen_columns * 2;
+  uint8_t* top = cell_at(1, console.win_top);
+  std::memcpy(held, top, before);
+  std::memmove(top, top + before, window - before);
+  std::memcpy(top + window - before, held, before);
+  set_turned(0);
+}
 
 void set_scroll_observer(scroll_observer observer, void* context) {
   row_observer = observer;
@@ -67,6 +146,9 @@ void load_standard_palette(uint8_t (&palette)[256][3]) {
 
 void reset_console() {
   set_scroll_observer(nullptr, nullptr);
+  console.turning = false;
+  console.turned = 0;
+  std::memset(console.row_shift, 0, sizeof console.row_shift);
   console.rows = 25;
   for (int i = 0; i < cell_buffer_size; i += 2) {
     console.cells[i] = ' ';
@@ -78,9 +160,11 @@ void reset_console() {
   console.cursor_shape = 0x67;
   load_standard_palette(console.palette);
   std::memset(console.saved_palette, 0, sizeof console.saved_palette);
+  console.layer = nullptr;
 }
 
 void set_text_mode(int rows) {
+  set_turned(0);  // every cell blank again
   console.rows = rows > 25 ? 50 : 25;
   for (int i = 0; i < cell_buffer_size; i += 2) {
     console.cells[i] = ' ';
@@ -97,6 +181,7 @@ void set_window(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > screen_columns || bottom > console.rows ||
       left > right || top > bottom)
     return;
+  settle_screen();
   console.win_left = left;
   console.win_top = top;
   console.win_right = right;
@@ -109,8 +194,16 @@ int window_bottom() { return console.win_bottom; }
 
 void clear_window() {
   check_break();
-  for (int y = console.win_top; y <= console.win_bottom; ++y)
-    blank_cells(console.win_left, console.win_right, y, console.attr);
+  const int width = console.win_right - console.win_left + 1;
+  const int height = console.win_bottom - console.win_top + 1;
+  // As wide as the screen, the window's rows are one run of cells, in
+  // order again once blank.
+  if (width == screen_columns) {
+    blank_run(cell_at(1, console.win_top), width * height, console.attr);
+    set_turned(0);
+  } else
+    for (int y = console.win_top; y <= console.win_bottom; ++y)
+      blank_cells(console.win_left, console.win_right, y, console.attr);
   console.cur_x = console.win_left;
   console.cur_y = console.win_top;
 }
@@ -159,7 +252,7 @@ void write_char(uint8_t c) {
     case 10:
       break;
     default: {
-      uint8_t* p = cell_at(console.cur_x, console.cur_y);
+      uint8_t* p = cell_of(console.cur_x, console.cur_y);
       p[0] = c;
       p[1] = console.attr;
       if (++console.cur_x <= console.win_right) return;
@@ -168,10 +261,101 @@ void write_char(uint8_t c) {
     }
   }
   // Line feed, or the cursor went past the window's right edge.
-  if (++console.cur_y > console.win_bottom) {
-    console.cur_y = console.win_bottom;
-    scroll_window_up();
+  line_feed();
+}
+
+// Four characters, the bytes of c lowest first, as four cells in attrs.
+uint64_t four_cells(uint32_t c, uint64_t attrs) {
+  uint64_t x = c;
+  x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+  x = (x | x << 8) & 0x00FF00FF00FF00FFu;
+  return x | attrs;
+}
+
+// A cell's attribute byte in each of four cells.
+uint64_t four_attrs() { return 0x0100010001000100u * console.attr; }
+
+void write_cells(std::span<const uint8_t> text) {
+  check_break();
+  const uint64_t attrs = four_attrs();
+  const uint8_t* from = text.data();
+  std::size_t left = text.size();
+  while (left != 0) {
+    // As much as the cursor's row holds.
+    const std::size_t room = console.win_right - console.cur_x + 1;
+    const std::size_t n = left < room ? left : room;
+    uint8_t* to = cell_of(console.cur_x, console.cur_y);
+    if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) {
+        to[2 * i] = from[i];
+        to[2 * i + 1] = console.attr;
+      }
+    } else {
+      // Four characters spread to the low byte of four cells at a time,
+      // the last four ending the row's part (again, where n is no
+      // multiple of four).
+      auto four = [&](std::size_t i) {
+        uint32_t c;
+        std::memcpy(&c, from + i, 4);
+        const uint64_t x = four_cells(c, attrs);
+        std::memcpy(to + 2 * i, &x, 8);
+      };
+      for (std::size_t i = 0; i + 4 <= n; i += 4) four(i);
+      if (n % 4 != 0) four(n - 4);
+    }
+    from += n;
+    left -= n;
+    console.cur_x += static_cast<int>(n);
+    if (n == room) {
+      console.cur_x = console.win_left;
+      line_feed();
+    }
   }
+}
+
+// The first n cells of sixteen bytes, n from 0 to 8.
+constexpr struct cell_mask_table {
+  alignas(16) uint8_t of[9][16] = {};
+  constexpr cell_mask_table() {
+    for (int n = 0; n <= 8; ++n)
+      for (int i = 0; i < 2 * n; ++i) of[n][i] = 0xFF;
+  }
+} cell_masks;
+
+void write_cells(uint64_t chars, unsigned n) {
+  uint8_t* to = cell_of(console.cur_x, console.cur_y);
+  // Where the row holds them and sixteen bytes of cells follow: the cells
+  // they cover taken with them, the others put back as they were.
+  if (static_cast<int>(n) > console.win_right - console.cur_x ||
+      to + 16 > console.cells + cell_buffer_size) {
+    uint8_t text[8];
+    std::memcpy(text, &chars, 8);
+    write_cells({text, n});
+    return;
+  }
+  check_break();
+#if defined(__SSE2__)
+  const __m128i cells =
+      _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(chars)),
+                        _mm_set1_epi8(static_cast<char>(console.attr)));
+  const __m128i mask =
+      _mm_load_si128(reinterpret_cast<const __m128i*>(cell_masks.of[n]));
+  const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+  _mm_storeu_si128(
+      reinterpret_cast<__m128i*>(to),
+      _mm_or_si128(_mm_and_si128(mask, cells), _mm_andnot_si128(mask, old)));
+#else
+  const uint64_t attrs = four_attrs();
+  uint64_t cells[2] = {four_cells(static_cast<uint32_t>(chars), attrs),
+                       four_cells(static_cast<uint32_t>(chars >> 32), attrs)};
+  uint64_t mask[2], old[2];
+  std::memcpy(mask, cell_masks.of[n], 16);
+  std::memcpy(old, to, 16);
+  for (int i = 0; i < 2; ++i)
+    old[i] = (old[i] & ~mask[i]) | (cells[i] & mask[i]);
+  std::memcpy(to, old, 16);
+#endif
+  console.cur_x += static_cast<int>(n);
 }
 
 void write_text(std::string_view s) {
@@ -180,6 +364,7 @@ void write_text(std::string_view s) {
 
 uint8_t read_key() {
   check_break();
+  settle_screen();
   const uint8_t k = host().read_key();
   check_break();
   return k;
@@ -187,10 +372,17 @@ uint8_t read_key() {
 
 bool key_waiting() { return break_requested() || host().key_waiting(); }
 
+std::size_t quiet_polls(std::size_t n) {
+  return break_requested() ? 0 : host().quiet_polls(n);
+}
+
+void skip_polls(std::size_t n) { host().skip_polls(n); }
+
 // A break acts at every delay too, so that a fade never holds it up for
 // more than one step.
 void delay_millis(unsigned ms) {
   check_break();
+  settle_screen();
   host().delay(ms);
   check_break();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/short_string.h"
@@ -12,6 +13,8 @@
 inline constexpr int screen_columns = 80;
 inline constexpr int max_screen_rows = 50;
 inline constexpr int cell_buffer_size = screen_columns * max_screen_rows * 2;
+
+struct cell_layer;
 
 // Every piece of console state, kept in one record so that tests (and the
 // hosts, which draw it) can see it whole and start from a clean one.
@@ -29,6 +32,18 @@ struct console_state {
   // The text colours' registers as save_palette last found them (all zero
   // before), for the fades to scale.
   uint8_t saved_palette[64][3];
+  // What the hosts show in place of the cells, when not null
+  // (cell_layer.h).
+  const cell_layer* layer;
+  // While a display streams (turning_scrolls), a window as wide as the
+  // screen scrolls by turning its rows round rather than moving them: its
+  // top row stands turned rows further down in cells, the rows below it
+  // wrapping round to the window's top. 0 when cells is in order.
+  bool turning;
+  int turned;
+  // How many rows of cells further on each screen row (1-based) stands:
+  // 0, but for the rows of a turned window.
+  int8_t row_shift[max_screen_rows + 1];
 };
 
 extern console_state console;
@@ -44,6 +59,21 @@ inline uint8_t& text_attr = console.attr;
 inline uint8_t* cell_at(int column, int row) {
   return &console.cells[((row - 1) * screen_columns + (column - 1)) * 2];
 }
+
+// While one lives, scrolls turn the window's rows instead of moving every
+// cell (console_state::turned) and cell_buffer may hold them out of order;
+// at its end they are put in order. The console does so before every key
+// read and delay, the live hosts before every frame: anything else that
+// reads cell_buffer meanwhile calls settle_screen first.
+class turning_scrolls {
+ public:
+  turning_scrolls();
+  ~turning_scrolls();
+  turning_scrolls(const turning_scrolls&) = delete;
+  turning_scrolls& operator=(const turning_scrolls&) = delete;
+};
+// cell_buffer in order: the turned rows put back where they belong.
+void settle_screen();
 
 // Told of each row as it scrolls off the top of the screen, before it goes:
 // its 80 cells (160 bytes). Unset, it costs nothing; the programs never set
@@ -76,9 +106,21 @@ void set_background(int c);
 
 void write_char(uint8_t c);
 void write_text(std::string_view s);
+// write_char of each byte in turn, for text without 7, 8, 10 and 13: the
+// cells of a row in one go.
+void write_cells(std::span<const uint8_t> text);
+// The same for 1 to 8 characters given as the bytes of a word, lowest
+// first: the first n of them.
+void write_cells(uint64_t chars, unsigned n);
 
 uint8_t read_key();
 bool key_waiting();
+// How many of the next key_waiting calls, at most n, would surely say no
+// while only the screen is written (none while a break is pending); and
+// that many calls made at once. A display streams that many bytes without
+// asking.
+std::size_t quiet_polls(std::size_t n);
+void skip_polls(std::size_t n);
 void delay_millis(unsigned ms);
 void tone(unsigned hz);
 void silence();

@@ -48,36 +48,62 @@ ssize_t read_at(int fd, uint64_t offset, char* to, std::size_t count) {
   return static_cast<ssize_t>(done);
 }
 
-// The text of the file through the scene's reading, up to the plan's end
-// or the file's (a file may hold more than its size says, as some of /proc
-// do).
-std::string read_scene_text(art_input& in, const reading_plan& plan,
-                            packed_picture& p) {
-  scene_reader reader(p, {.ice = plan.ice});
-  static std::vector<char> block(block_size);
-  for (uint64_t at = 0; at < plan.text_size;) {
-    const ssize_t n = read_at(in.file.fd, at, block.data(),
-                              static_cast<std::size_t>(std::min<uint64_t>(
-                                  block_size, plan.text_size - at)));
-    if (n < 0) return read_error(errno);
-    if (n == 0) break;
-    at += static_cast<uint64_t>(n);
-    if (!reader.feed(
-            std::string_view(block.data(), static_cast<std::size_t>(n))))
-      break;
+}  // namespace
+
+scene_text_reading::scene_text_reading(art_input& in, const reading_plan& plan,
+                                       packed_picture& p)
+    : in_(in),
+      plan_(plan),
+      p_(p),
+      reader_(p, {.ice = plan.ice}),
+      block_(block_size) {}
+
+// The text of the file up to the plan's end or the file's (a file may hold
+// more than its size says, as some of /proc do).
+bool scene_text_reading::read_block(std::string& reason) {
+  if (done_) return false;
+  const std::size_t asked = static_cast<std::size_t>(
+      std::min<uint64_t>(block_size, plan_.text_size - at_));
+  const ssize_t n = read_at(in_.file.fd, at_, block_.data(), asked);
+  if (n < 0) {
+    reason = read_error(errno);
+    done_ = true;
+    return false;
   }
-  reader.finish();
-  if (plan.narrow) p.narrow_to(std::max(1, reader.columns_drawn()));
-  return "";
+  at_ += static_cast<uint64_t>(n);
+  const std::string_view bytes(block_.data(), static_cast<std::size_t>(n));
+  // Fewer bytes than asked for: the file's end.
+  if (!reader_.feed(bytes) || bytes.size() < asked || at_ >= plan_.text_size) {
+    finish();
+    return false;
+  }
+  return true;
 }
 
-void set_looks(picture& looks, const reading_plan& plan) {
+void scene_text_reading::finish() {
+  reader_.finish();
+  if (plan_.narrow) p_.narrow_to(std::max(1, reader_.columns_drawn()));
+  done_ = true;
+}
+
+void set_plan_looks(picture& looks, const reading_plan& plan) {
   looks.font.face = plan.face;
   if (has_own_glyphs(looks.font) && plan.nine_wide)
     looks.font.nine_wide = *plan.nine_wide;
   else if (!has_own_glyphs(looks.font))
     looks.font.nine_wide = size_of(plan.face).width == 9;
   looks.dos_aspect = plan.dos_aspect;
+}
+
+namespace {
+
+std::string read_scene_text(art_input& in, const reading_plan& plan,
+                            packed_picture& p) {
+  scene_text_reading reading(in, plan, p);
+  std::string reason;
+  while (reading.read_block(reason)) {
+  }
+  return reason;
 }
 
 // A file's bytes mapped into memory rather than read: a reader that stops
@@ -102,12 +128,13 @@ class mapped_bytes {
   std::size_t size_;
 };
 
-// The file through its format's reader, whole.
-std::string read_format(art_input& in, const reading_plan& plan, picture& p) {
+// The file through its format's reader, whole, keeping max_rows rows.
+std::string read_format(art_input& in, const reading_plan& plan, picture& p,
+                        int max_rows = max_picture_rows) {
   const mapped_bytes data(in.file.fd, plan.data_size);
   if (data.failed()) return read_error(errno);
   const format_hints hints = {
-      .width = plan.width, .ice = plan.ice, .max_rows = max_picture_rows};
+      .width = plan.width, .ice = plan.ice, .max_rows = max_rows};
   const std::string_view bytes = data.bytes();
   switch (plan.format) {
     case art_format::binary_text:
@@ -182,26 +209,30 @@ reading_plan plan_for(const std::string& path, const art_input& in,
 }
 
 std::string read_picture(art_input& in, const reading_plan& plan,
-                         art_picture& out) {
+                         art_picture& out, int max_rows) {
+  const auto kept = [&](int width) {
+    return max_rows > 0 ? max_rows : picture_rows_kept(width);
+  };
   out.packed.reset();
   if (plan.reading == art_reading::gallery) {
-    out.packed.emplace(80, picture_rows_kept(80));
+    out.packed.emplace(80, kept(80));
     if (const int e = read_gallery(in.file, plan.gallery, *out.packed))
       return gallery_failure(e);
   } else if (plan.format == art_format::ansi) {
-    out.packed.emplace(plan.width, picture_rows_kept(plan.width));
+    out.packed.emplace(plan.width, kept(plan.width));
     if (std::string reason = read_scene_text(in, plan, *out.packed);
         !reason.empty())
       return reason;
     // A file that draws nothing is one blank row.
     if (out.packed->rows() == 0) out.packed->row_to_draw(0);
-  } else if (std::string reason = read_format(in, plan, out.whole);
+  } else if (std::string reason =
+                 read_format(in, plan, out.whole, kept(plan.width));
              !reason.empty()) {
     return reason;
   } else if (out.whole.rows() == 0) {
     out.whole.cells.assign(out.whole.width, {' ', 7, 0});
   }
-  set_looks(out.looks(), plan);
+  set_plan_looks(out.looks(), plan);
   return "";
 }
 
@@ -217,13 +248,13 @@ std::string stream_picture(art_input& in, const reading_plan& plan,
     if (std::string reason = read_format(in, plan, whole); !reason.empty())
       return reason;
     if (whole.rows() == 0) whole.cells.assign(whole.width, {' ', 7, 0});
-    set_looks(whole, plan);
+    set_plan_looks(whole, plan);
     if (whole.cut) cut_at = whole.rows();
     put_rows(whole_picture(whole), sink);
     return "";
   }
   packed_picture p(plan.width, picture_rows_kept(plan.width));
-  set_looks(p.looks(), plan);
+  set_plan_looks(p.looks(), plan);
   p.spill_to(sink, max_text_rows);
   if (std::string reason = read_scene_text(in, plan, p); !reason.empty())
     return reason;

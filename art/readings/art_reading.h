@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "art/picture/packed_picture.h"
 #include "art/picture/picture_source.h"
 #include "art/readings/reading_plan.h"
+#include "art/readings/scene_reading.h"
 #include "console/files.h"
 
 // The most rows png and html keep of a picture, and the most cells: a
@@ -60,10 +62,36 @@ struct art_picture {
   picture& looks() { return packed ? packed->looks() : whole; }
 };
 
-// Reads the file into out, drawn in the plan's face and aspect. Returns ""
-// or what is wrong with the file; out is then not to be written.
+// Reads the file into out, drawn in the plan's face and aspect, keeping
+// max_rows rows at most (0: picture_rows_kept). Returns "" or what is
+// wrong with the file; out is then not to be written.
 std::string read_picture(art_input& in, const reading_plan& plan,
-                         art_picture& out);
+                         art_picture& out, int max_rows = 0);
+
+// The plan's face, cell width and aspect on a picture's looks.
+void set_plan_looks(picture& looks, const reading_plan& plan);
+
+// The scene's reading of a file's text a block at a time, for a picture
+// shown while the rest of it is read; p in the plan's looks beforehand.
+class scene_text_reading {
+ public:
+  scene_text_reading(art_input& in, const reading_plan& plan,
+                     packed_picture& p);
+  // Reads and draws the next block. False once the picture is whole (the
+  // text read to its end), or when reading failed and reason says why.
+  bool read_block(std::string& reason);
+
+ private:
+  void finish();
+
+  art_input& in_;
+  reading_plan plan_;
+  packed_picture& p_;
+  scene_reader reader_;
+  std::vector<char> block_;
+  uint64_t at_ = 0;
+  bool done_ = false;
+};
 // Reads the file and hands its rows to sink as they are final: the
 // gallery's as they scroll off, the scene's from the top once they are
 // 10,000 rows above where the art goes on (or at its end), the formats'

@@ -17,9 +17,11 @@
 
 #include "console/ending_signals.h"
 #include "console/host.h"
+#include "console/keys.h"
 #include "console/live_host.h"
 #include "console/printable.h"
 #include "console/screen.h"
+#include "console/screen_events.h"
 #include "console/temporary_file.h"
 #include "console/terminal/private/colour_query.h"
 #include "console/terminal/private/key_decoder.h"
@@ -34,6 +36,7 @@ struct termios user_termios;
 volatile sig_atomic_t program_running = 0;  // wants its mode until it ends
 volatile sig_atomic_t program_mode = 0;     // raw, alternate screen
 volatile sig_atomic_t resized = 1;          // the next frame asks the size
+volatile sig_atomic_t mouse_reports = 0;    // the program wants the wheel
 int wake_read = -1, wake_write = -1;        // wakes a blocked key read
 // Once the terminal was asked to grow: the request for the size it had at
 // the start, sent on the way out.
@@ -57,9 +60,15 @@ constexpr char enter_bytes[] =
     "\x1b[?7l"     // no autowrap: the last column never scrolls
     "\x1b[?25l";   // cursor hidden until a frame places it
 
+// Mouse reports in the SGR form, on while a program wants the wheel.
+constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char mouse_off_bytes[] = "\x1b[?1006l\x1b[?1000l";
+
 constexpr char leave_bytes[] =
     "\x18"         // cancels a sequence a signal cut short
     "\x1b[?2026l"  // ends a synchronized update cut short
+    "\x1b[?1006l"  // no mouse reports, whether a program
+    "\x1b[?1000l"  // turned them on or not
     "\x1b[0m"      // default attributes
     "\x1b[H"       // home and
     "\x1b[2J"      // clear: a terminal resized meanwhile has nothing of
@@ -85,6 +94,7 @@ void enter_program_mode() {
   program_mode = 1;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
   write_literal(enter_bytes);
+  if (mouse_reports) write_literal(mouse_on_bytes);
   if (const sig_atomic_t n = vga_palette_length)
     write_stdout(vga_palette, static_cast<std::size_t>(n));
   resized = 1;  // redraw everything
@@ -232,29 +242,63 @@ class terminal_host final : public live_host {
   void silence() override { sounding_ = false; }
   void beep() override { write_literal("\a"); }
 
- private:
-  void show_frame() override {
-    if (resized) {
-      resized = 0;
-      char drain[64];
-      while (read(wake_read, drain, sizeof drain) > 0) {
-      }
-      winsize ws = {};
-      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
-        columns_ = ws.ws_col;
-        rows_ = ws.ws_row;
-        frame_.resize(columns_, rows_);
-      } else {
-        columns_ = rows_ = 0;  // not known: taken to fit
-        frame_.resize(screen_columns, console.rows);
-      }
-      if (start_columns_ == 0) {
-        start_columns_ = columns_;
-        start_rows_ = rows_;
+  void ask_events(unsigned events) override {
+    const bool wheel = events & event_wheel;
+    if (wheel != (mouse_reports != 0)) {
+      mouse_reports = wheel;
+      if (program_mode) {
+        if (wheel)
+          write_literal(mouse_on_bytes);
+        else
+          write_literal(mouse_off_bytes);
       }
     }
-    const int rows_needed =
-        console.rows == max_screen_rows ? max_screen_rows : 25;
+    keys_.take_wheel(wheel);
+    fewer_rows_ = events & event_rows_seen;
+    frame_.take_fewer_rows(fewer_rows_);
+    rows_told_ = 0;
+  }
+
+  int rows_seen() override {
+    if (resized) take_size();
+    rows_told_ = frame_.rows_shown(console.rows);
+    return rows_told_;
+  }
+
+ private:
+  // The terminal's size, after a resize; a change of the rows it shows is a
+  // key for a program that asked.
+  void take_size() {
+    resized = 0;
+    char drain[64];
+    while (read(wake_read, drain, sizeof drain) > 0) {
+    }
+    winsize ws = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
+      columns_ = ws.ws_col;
+      rows_ = ws.ws_row;
+      frame_.resize(columns_, rows_);
+    } else {
+      columns_ = rows_ = 0;  // not known: taken to fit
+      frame_.resize(screen_columns, console.rows);
+    }
+    if (start_columns_ == 0) {
+      start_columns_ = columns_;
+      start_rows_ = rows_;
+    }
+    if (fewer_rows_ && rows_told_ != 0 &&
+        frame_.rows_shown(console.rows) != rows_told_) {
+      keys_.queue().take({{0, scan_rows_seen}, 2, false});
+      rows_told_ = 0;  // told once, until the program asks
+    }
+  }
+
+  void show_frame() override {
+    if (resized) take_size();
+    // A program that takes fewer rows is only asked to grow to 80 columns.
+    const int rows_needed = fewer_rows_                       ? 1
+                            : console.rows == max_screen_rows ? max_screen_rows
+                                                              : 25;
     if (rows_needed != rows_needed_) {
       rows_needed_ = rows_needed;
       if (columns_ > 0 && (columns_ < screen_columns || rows_ < rows_needed))
@@ -266,6 +310,7 @@ class terminal_host final : public live_host {
 
   void wait_input(int64_t until) override {
     read_input(until);
+    if (resized && fewer_rows_) take_size();
     // Esc alone: once the decoder's wait is over, what it holds is keys.
     if (pending_ && clock_ns() >= pending_until()) {
       keys_.decode_pending();
@@ -273,10 +318,17 @@ class terminal_host final : public live_host {
     }
   }
 
-  // An Esc waits for the rest of its sequence.
-  int64_t key_wait_until() override { return pending_ ? pending_until() : -1; }
+  // An Esc waits for the rest of its sequence; a key the frame brought (a
+  // resize) is there at once.
+  int64_t key_wait_until() override {
+    if (keys_.has_key()) return clock_ns();
+    return pending_ ? pending_until() : -1;
+  }
 
-  void end() override { end_program_mode(); }
+  void end() override {
+    end_program_mode();
+    mouse_reports = 0;  // a later run starts without
+  }
 
   // Once for each row count the terminal is too small for (at the start,
   // at a switch to 50 rows): asks it to grow to 80 columns by the rows
@@ -348,7 +400,9 @@ class terminal_host final : public live_host {
   // The terminal's size now and the first known, 0 while not known.
   int columns_ = 0, rows_ = 0;
   int start_columns_ = 0, start_rows_ = 0;
-  int rows_needed_ = 0;  // the row count last looked at for asking to grow
+  int rows_needed_ = 0;      // the row count last looked at for asking to grow
+  bool fewer_rows_ = false;  // the program draws for the rows it sees
+  int rows_told_ = 0;        // what rows_seen last said (0: nothing yet)
   int64_t pending_since_ = 0;
   bool pending_ = false;
   bool sounding_ = false;

@@ -1,5 +1,6 @@
 #include "console/test_host/test_host.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/screen.h"
@@ -22,6 +23,13 @@ bool test_host::key_waiting() {
   return next_ < keys_.size() && seen_after_[next_] <= polls;
 }
 
+std::size_t test_host::quiet_polls(std::size_t n) const {
+  if (next_ == keys_.size()) return n;
+  const unsigned long long seen_after = seen_after_[next_];
+  return seen_after > polls ? std::min<std::size_t>(n, seen_after - polls - 1)
+                            : 0;
+}
+
 void test_host::delay(unsigned ms) {
   now_ms += ms;
   delays.push_back(ms);
@@ -33,3 +41,8 @@ void test_host::delay(unsigned ms) {
 void test_host::tone(unsigned hz) { tones.push_back(hz); }
 void test_host::silence() { ++silences; }
 void test_host::beep() { ++beeps; }
+
+int test_host::rows_seen() {
+  return rows_shown > 0 && rows_shown < screen_rows() ? rows_shown
+                                                      : screen_rows();
+}

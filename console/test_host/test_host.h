@@ -25,10 +25,14 @@ class test_host : public console_host {
 
   uint8_t read_key() override;
   bool key_waiting() override;
+  std::size_t quiet_polls(std::size_t n) const override;
+  void skip_polls(std::size_t n) override { polls += n; }
   void delay(unsigned ms) override;
   void tone(unsigned hz) override;
   void silence() override;
   void beep() override;
+  void ask_events(unsigned events) override { events_asked = events; }
+  int rows_seen() override;
 
   // Runs f each time a key is read, before the read: a test looks at the
   // screen the program shows while it waits.
@@ -47,6 +51,10 @@ class test_host : public console_host {
   int silences = 0;
   int beeps = 0;
   int key_reads = 0;
+  // The host_event bits the program asked for last, and the rows the user
+  // is to see (0: all the screen's).
+  unsigned events_asked = 0;
+  int rows_shown = 0;
   unsigned long long polls = 0;  // key_waiting calls
   // When the script runs out, read_key ends the program with this status
   // (a test that expects more keys sees it as the exit status).

@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "console/host.h"
+#include "console/keys.h"
 #include "console/live_host.h"
 #include "console/screen.h"
+#include "console/screen_events.h"
 #include "console/temporary_file.h"
 #include "console/window/private/sdl_library.h"
 #include "console/window/private/window_keys.h"
@@ -135,6 +137,7 @@ class window_host final : public live_host {
   void tone(unsigned hz) override { sound_.tone(hz); }
   void silence() override { sound_.silence(); }
   void beep() override { sound_.beep(); }
+  void ask_events(unsigned events) override { wheel_ = events & event_wheel; }
 
  private:
   void show_frame() override {
@@ -188,6 +191,7 @@ class window_host final : public live_host {
   void end() override {
     close();
     sdl.Quit();
+    wheel_ = false;
   }
 
   // Whether there was any.
@@ -218,6 +222,9 @@ class window_host final : public live_host {
       case SDL_TEXTINPUT:
         keys_.text(e.text.text);
         return;
+      case SDL_MOUSEWHEEL:
+        if (wheel_) wheel_turned(e.wheel);
+        return;
       default:
         if (e.type == signal_event && ending_signal != 0) {
           close();
@@ -225,6 +232,16 @@ class window_host final : public live_host {
         }
         return;
     }
+  }
+
+  // A key for each notch, as the terminal gives them.
+  void wheel_turned(const SDL_MouseWheelEvent& wheel) {
+    int notches = wheel.y;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    const pc_press up = {{0, scan_wheel_up}, 2, false};
+    const pc_press down = {{0, scan_wheel_down}, 2, false};
+    for (; notches > 0; --notches) keys_.queue().take(up);
+    for (; notches < 0; ++notches) keys_.queue().take(down);
   }
 
   // The window closed: the end a hang-up brings on a terminal, at once.
@@ -242,6 +259,7 @@ class window_host final : public live_host {
   window_sound sound_;
   window_keyboard keys_;
   int64_t start_ = 0;
+  bool wheel_ = false;
 };
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <vterm.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/cell_layer.h"
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "console/terminal/private/colour_query.h"
@@ -81,30 +83,54 @@ uint32_t shown_colour(colour_depth depth, const VTermColor& c) {
   return c.indexed.idx;
 }
 
+// How a cell of the model should look on the terminal.
+struct wanted_cell {
+  uint8_t glyph;  // code page 437
+  uint32_t fg, bg;
+  bool blink;
+};
+
+wanted_cell wanted(const console_state& m, colour_depth depth, int x, int y) {
+  if (m.layer) {
+    const layer_cell& c = m.layer->cells[y * 80 + x];
+    const auto colour = [&](uint32_t v) {
+      return resolve_colour(
+          depth, rgb8{static_cast<uint8_t>(v >> 16),
+                      static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    };
+    // Glyphs past 255 as the first 256.
+    return {static_cast<uint8_t>(c.glyph() & 0xFF), colour(c.fg), colour(c.bg),
+            c.blinks()};
+  }
+  const uint8_t attr = m.cells[(y * 80 + x) * 2 + 1];
+  return {m.cells[(y * 80 + x) * 2],
+          resolve_text_colour(depth, m.palette, attr & 15),
+          resolve_text_colour(depth, m.palette, attr >> 4 & 7),
+          (attr & 0x80) != 0};
+}
+
 // Compares what the terminal shows with the model; returns the first
-// difference, "" when none.
+// difference, "" when none. With fewer_rows the program takes a terminal
+// with fewer rows as it is.
 std::string difference(const emulated_terminal& t, const console_state& m,
-                       colour_depth depth, int columns, int rows) {
-  const bool small = columns < 80 || rows < m.rows;
-  const int shown_rows = std::min(m.rows, small ? rows - 1 : rows);
+                       colour_depth depth, int columns, int rows,
+                       bool fewer_rows = false) {
+  const bool small = columns < 80 || (rows < m.rows && !fewer_rows);
+  const int shown_rows = std::max(0, std::min(m.rows, small ? rows - 1 : rows));
   const int shown_columns = std::min(80, columns);
-  uint32_t colour[16];
-  for (int c = 0; c < 16; ++c)
-    colour[c] = resolve_text_colour(depth, m.palette, c);
   std::ostringstream why;
   for (int y = 0; y < shown_rows; ++y)
     for (int x = 0; x < shown_columns; ++x) {
-      const uint8_t ch = m.cells[(y * 80 + x) * 2];
-      const uint8_t attr = m.cells[(y * 80 + x) * 2 + 1];
+      const wanted_cell w = wanted(m, depth, x, y);
       const VTermScreenCell c = t.cell(x, y);
       const uint32_t glyph = c.chars[0] ? c.chars[0] : ' ';
-      if (glyph != cp437_to_unicode(ch))
-        why << "glyph " << glyph << " for " << int{ch};
-      else if (shown_colour(depth, c.fg) != colour[attr & 15])
+      if (glyph != cp437_to_unicode(w.glyph))
+        why << "glyph " << glyph << " for " << int{w.glyph};
+      else if (shown_colour(depth, c.fg) != w.fg)
         why << "foreground " << shown_colour(depth, c.fg);
-      else if (shown_colour(depth, c.bg) != colour[attr >> 4 & 7])
+      else if (shown_colour(depth, c.bg) != w.bg)
         why << "background " << shown_colour(depth, c.bg);
-      else if (c.attrs.blink != (attr >> 7))
+      else if (c.attrs.blink != w.blink)
         why << "blink";
       if (!why.str().empty()) {
         why << " at " << x + 1 << "," << y + 1;
@@ -139,6 +165,28 @@ struct random_source {
   }
 };
 
+// Rows of a screen of `rows` rows of `row_size` elements moved as a scroll
+// or a pager moves them: a random run of rows up or down by one to three,
+// the rows they leave refilled by fill(row).
+template <typename T, typename Fill>
+void move_rows(random_source& r, T* cells, int rows, int row_size, Fill fill) {
+  const int top = static_cast<int>(r.next(static_cast<uint32_t>(rows)));
+  const int bottom =
+      top + static_cast<int>(r.next(static_cast<uint32_t>(rows - top)));
+  const int n = 1 + static_cast<int>(r.next(3));
+  if (bottom - top < n) return;
+  T* const first = cells + top * row_size;
+  const std::size_t kept = static_cast<std::size_t>(bottom - top + 1 - n) *
+                           static_cast<std::size_t>(row_size);
+  if (r.next(2)) {
+    std::memmove(first, first + n * row_size, kept * sizeof(T));
+    for (int y = bottom - n + 1; y <= bottom; ++y) fill(y);
+  } else {
+    std::memmove(first + n * row_size, first, kept * sizeof(T));
+    for (int y = top; y < top + n; ++y) fill(y);
+  }
+}
+
 }  // namespace
 
 void PrintTo(colour_depth d, std::ostream* os) {
@@ -163,7 +211,7 @@ TEST_P(EmulatedTerminal, ShowsTheModelAfterEveryFrame) {
   renderer->resize(columns, rows);
 
   for (int step = 0; step < 600; ++step) {
-    switch (r.next(10)) {
+    switch (r.next(12)) {
       case 0:
       case 1:
       case 2: {  // a run of cells, as text or art draws them
@@ -211,12 +259,96 @@ TEST_P(EmulatedTerminal, ShowsTheModelAfterEveryFrame) {
           renderer->resize(columns, rows);
         }
         break;
+      case 8:
+      case 9:
+        move_rows(r, m.cells, m.rows, 160, [&](int y) {
+          const uint8_t attr = static_cast<uint8_t>(r.next(256));
+          for (int x = 0; x < 80; ++x) {
+            m.cells[(y * 80 + x) * 2] = static_cast<uint8_t>(r.next(256));
+            m.cells[(y * 80 + x) * 2 + 1] = attr;
+          }
+        });
+        break;
       default:  // nothing changes
         break;
     }
     const std::size_t n = renderer->render(m, out.data());
     t.write(std::string(out.data(), n));
     const std::string d = difference(t, m, depth, columns, rows);
+    ASSERT_EQ(d, "") << "step " << step << ", terminal " << columns << "x"
+                     << rows << ", model rows " << m.rows;
+    ASSERT_EQ(renderer->render(m, out.data()), 0u) << "step " << step;
+  }
+}
+
+// A cell layer in place of the cells: glyphs of up to 511 and 24-bit
+// colours, rows moving as a picture scrolls, on terminals that show all
+// its rows or fewer.
+TEST_P(EmulatedTerminal, ShowsACellLayerAfterEveryFrame) {
+  const colour_depth depth = GetParam();
+  random_source r{static_cast<uint32_t>(depth) * 104729 + 5};
+  reset_console();
+  console_state m = console;
+  auto layer = std::make_unique<cell_layer>();
+  m.layer = layer.get();
+  m.cursor_shape = cursor_hidden;
+  // Colours a picture shares among many cells, and some of its own.
+  const auto colour = [&] {
+    return r.next(3) ? r.next(12) * 0x151515u : r.next(1u << 24);
+  };
+  const auto random_cell = [&] {
+    return layer_cell{
+        static_cast<uint16_t>(r.next(512) |
+                              (r.next(8) ? 0 : layer_cell::blink_bit)),
+        colour(), colour()};
+  };
+  for (layer_cell& c : layer->cells) c = random_cell();
+  auto renderer = std::make_unique<frame_renderer>(depth);
+  std::vector<char> out(frame_renderer::max_frame_bytes);
+  int columns = 80, rows = 25;
+  bool fewer = false;
+  emulated_terminal t(columns, rows);
+  renderer->resize(columns, rows);
+
+  for (int step = 0; step < 400; ++step) {
+    switch (r.next(8)) {
+      case 0:
+      case 1:
+      case 2:
+        move_rows(r, layer->cells, m.rows, 80, [&](int y) {
+          for (int x = 0; x < 80; ++x) layer->cells[y * 80 + x] = random_cell();
+        });
+        break;
+      case 3: {
+        int at = static_cast<int>(r.next(80 * 50));
+        for (int i = static_cast<int>(r.next(100)); i > 0 && at < 80 * 50; --i)
+          layer->cells[at++] = random_cell();
+        break;
+      }
+      case 4:
+        if (r.next(5) == 0) {
+          const int sizes[][2] = {{80, 25}, {80, 18}, {100, 60},
+                                  {60, 20}, {80, 51}, {90, 7}};
+          const auto& s = sizes[r.next(6)];
+          columns = s[0];
+          rows = s[1];
+          t.resize(columns, rows);
+          renderer->resize(columns, rows);
+        }
+        break;
+      case 5:
+        if (r.next(6) == 0) {
+          fewer = !fewer;
+          renderer->take_fewer_rows(fewer);
+        }
+        if (r.next(10) == 0) m.rows = m.rows == 25 ? 50 : 25;
+        break;
+      default:
+        break;
+    }
+    const std::size_t n = renderer->render(m, out.data());
+    t.write(std::string(out.data(), n));
+    const std::string d = difference(t, m, depth, columns, rows, fewer);
     ASSERT_EQ(d, "") << "step " << step << ", terminal " << columns << "x"
                      << rows << ", model rows " << m.rows;
     ASSERT_EQ(renderer->render(m, out.data()), 0u) << "step " << step;

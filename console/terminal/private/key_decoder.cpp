@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/keys.h"
 #include "console/pc_keyboard.h"
 
 namespace {
+
+constexpr pc_press wheel_up = {{0, scan_wheel_up}, 2, false};
+constexpr pc_press wheel_down = {{0, scan_wheel_down}, 2, false};
 
 unsigned pc_mods(int termkey_mods) {
   return (termkey_mods & TERMKEY_KEYMOD_SHIFT ? pc_shift : 0) |
@@ -127,11 +131,31 @@ bool key_decoder::pass(const uint8_t* bytes, std::size_t n) {
 }
 
 bool key_decoder::flush_held() {
-  if (!held_bad_ && !pass(held_, held_len_)) return false;
+  if (!held_bad_ && !held_mouse_ && !pass(held_, held_len_)) return false;
   held_len_ = 0;
   held_digits_ = 0;
   held_bad_ = false;
+  held_mouse_ = false;
   return true;
+}
+
+// ESC [ < button ; column ; row, then M for a press or m for a release,
+// as held_ has it. libtermkey (0.22) misreads this form, so it is read
+// here: a press of the wheel (button 64 or 65, with any modifier bits) is
+// a key, every other report is dropped.
+void key_decoder::mouse_report(uint8_t final_byte) {
+  if (held_bad_ || !wheel_ || final_byte != 'M') return;
+  int button = 0;
+  for (std::size_t i = 3; i < held_len_ && held_[i] != ';'; ++i) {
+    if (held_[i] < '0' || held_[i] > '9') return;
+    button = button * 10 + (held_[i] - '0');
+  }
+  button &= ~(4 | 8 | 16);
+  if (button != 64 && button != 65) return;
+  // The keys typed before it first.
+  TermKeyKey key{};
+  while (termkey_getkey(tk_, &key) == TERMKEY_RES_KEY) take(&key);
+  queue_.take(button == 64 ? wheel_up : wheel_down);
 }
 
 // libtermkey (0.22) reads outside its tables on a CSI sequence that holds
@@ -187,6 +211,15 @@ bool key_decoder::screen_byte(uint8_t b) {
       TermKeyKey key{};
       while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) take(&key);
       return screen_byte(b);
+    }
+    if (held_len_ == 2 && b == '<') {
+      held_mouse_ = true;
+      held_[held_len_++] = b;
+      return true;
+    }
+    if (held_mouse_ && b >= 0x40 && b <= 0x7E) {
+      mouse_report(b);
+      return flush_held();
     }
     // libtermkey takes everything up to a byte of 0x40-0x7F as part of
     // the sequence; only plain parameters before a final byte are safe.
@@ -249,6 +282,18 @@ bool key_decoder::osc_byte(uint8_t b) {
 void key_decoder::take(const void* decoded) {
   const TermKeyKey& key = *static_cast<const TermKeyKey*>(decoded);
   if (!plausible(key)) return;
+  if (key.type == TERMKEY_TYPE_MOUSE) {
+    // The older form of report, ESC [ M and three bytes: the wheel is
+    // buttons 4 and 5.
+    TermKeyMouseEvent event;
+    int button = 0, line = 0, column = 0;
+    if (wheel_ &&
+        termkey_interpret_mouse(tk_, &key, &event, &button, &line, &column) ==
+            TERMKEY_RES_KEY &&
+        event == TERMKEY_MOUSE_PRESS && (button == 4 || button == 5))
+      queue_.take(button == 4 ? wheel_up : wheel_down);
+    return;
+  }
   queue_.take(pc_press_of(key));
 }
 

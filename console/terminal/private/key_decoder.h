@@ -32,6 +32,9 @@ class key_decoder {
   // (Also what push is still holding back.)
   void decode_pending();
   int wait_ms() const;
+  // Whether the mouse wheel's reports are keys (0 and scan_wheel_up or
+  // scan_wheel_down); off, they are dropped as every other mouse report.
+  void take_wheel(bool on) { wheel_ = on; }
 
   // Where the keys go.
   pc_key_queue& queue() { return queue_; }
@@ -46,6 +49,7 @@ class key_decoder {
   bool screen_byte(uint8_t b);
   bool pass(const uint8_t* bytes, std::size_t n);
   bool flush_held();
+  void mouse_report(uint8_t final_byte);
   bool osc_byte(uint8_t b);
 
   TermKey* tk_;
@@ -55,6 +59,9 @@ class key_decoder {
   std::size_t held_len_ = 0;
   bool held_bad_ = false;
   int held_digits_ = 0;
+  // The held sequence is a mouse report in the SGR form, ESC [ <.
+  bool held_mouse_ = false;
+  bool wheel_ = false;
   // An operating system command being dropped (see osc_byte).
   bool osc_ = false;
   bool osc_esc_ = false;  // its last byte was ESC

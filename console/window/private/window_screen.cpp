@@ -51,13 +51,21 @@ void window_screen::toggle_full_screen() {
 bool window_screen::show(const console_state& model, blink_phase phase) {
   if (!window_) return false;
   const dirty_rows dirty = picture_.update(model, phase);
+  // A picture of another size (a cell layer's font) is placed afresh.
+  if (picture_.width() != picture_width_ ||
+      picture_.height() != picture_height_) {
+    picture_width_ = picture_.width();
+    picture_height_ = picture_.height();
+    resized_ = true;
+  }
   if (resized_) {
     surface_ = sdl.GetWindowSurface(window_);
     if (!surface_ || surface_->format->BytesPerPixel != 4) return false;
     resized_ = false;
     sdl.FillRect(surface_, nullptr, sdl.MapRGB(surface_->format, 0, 0, 0));
-    place_ = place_picture(surface_->w, surface_->h);
-    send_rows(0, vga_height);
+    place_ = place_picture(surface_->w, surface_->h, picture_width_,
+                           picture_height_);
+    send_rows(0, picture_height_);
     sdl.UpdateWindowSurface(window_);
     exposed_ = false;
     return true;
@@ -71,7 +79,7 @@ bool window_screen::show(const console_state& model, blink_phase phase) {
   }
   if (dirty.empty()) return false;
   SDL_Rect r = {place_.x, place_.y + dirty.top * place_.scale,
-                vga_width * place_.scale,
+                picture_width_ * place_.scale,
                 (dirty.bottom - dirty.top) * place_.scale};
   const SDL_Rect whole = {0, 0, surface_->w, surface_->h};
   if (sdl.IntersectRect(&r, &whole, &r))
@@ -83,7 +91,7 @@ bool window_screen::show(const console_state& model, blink_phase phase) {
 // of scale x scale, in the surface's own pixel format.
 void window_screen::send_rows(int top, int bottom) {
   const int f = place_.scale;
-  const int width = vga_width * f;
+  const int width = picture_width_ * f;
   // The part of a scaled row that lies inside the surface.
   const int x0 = place_.x < 0 ? -place_.x : 0;
   const int x1 =
@@ -94,9 +102,9 @@ void window_screen::send_rows(int top, int bottom) {
       format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
   auto* base = static_cast<uint8_t*>(surface_->pixels);
   for (int y = top; y < bottom; ++y) {
-    const uint32_t* src = picture_.pixels() + y * vga_width;
+    const uint32_t* src = picture_.pixels() + y * vga_picture::stride;
     uint32_t* out = scaled_row_;
-    for (int x = 0; x < vga_width; ++x)
+    for (int x = 0; x < picture_width_; ++x)
       for (int i = 0; i < f; ++i) *out++ = src[x] | 0xFF000000u;
     const uint32_t* row = scaled_row_;
     if (!native) {

@@ -1,6 +1,8 @@
 // The window itself: an SDL window whose surface shows the vga_picture
-// scaled by a whole factor and centred on black. Only the rows that changed
-// are sent; a resize or a switch to full screen sends everything again.
+// scaled by a whole factor and centred on black (the window keeps its
+// size whatever the picture's). Only the rows that changed are sent; a
+// resize, a switch to full screen or a picture of another size sends
+// everything again.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,7 @@ class window_screen {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   vga_picture picture_;
+  int picture_width_ = vga_width, picture_height_ = vga_height;
   placement place_ = {0, 0, 1};
   bool resized_ = true;
   bool exposed_ = false;

@@ -275,3 +275,56 @@ TEST(KeyDecoder, FullQueueKeepsTheFirstKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Feeds each read in turn to a decoder that takes the wheel or not.
+std::string decode_mouse(std::initializer_list<std::string_view> reads,
+                         bool wheel) {
+  key_decoder d("xterm");
+  d.take_wheel(wheel);
+  for (std::string_view bytes : reads) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      done += d.push(bytes.data() + done, bytes.size() - done);
+      d.decode();
+    }
+  }
+  std::string out;
+  while (d.has_key()) out.push_back(static_cast<char>(d.pop_key()));
+  return out;
+}
+
+const std::string wheel_up("\0\xF1", 2), wheel_down("\0\xF2", 2);
+
+TEST(KeyDecoder, WheelReportsAreKeysOnlyWhileTaken) {
+  const struct {
+    const char* name;
+    std::initializer_list<std::string_view> reads;
+    std::string keys;
+  } cases[] = {
+      {"up", {"\x1b[<64;10;5M"}, wheel_up},
+      {"down", {"\x1b[<65;1;1M"}, wheel_down},
+      {"with Shift and Ctrl", {"\x1b[<84;200;61M"}, wheel_up},
+      {"split over reads", {"\x1b[<6", "5;3;", "4M"}, wheel_down},
+      {"a click and its release", {"\x1b[<0;10;5Mx\x1b[<0;10;5m"}, "x"},
+      {"a wheel release", {"\x1b[<64;10;5m"}, ""},
+      {"a drag", {"\x1b[<32;10;5M"}, ""},
+      {"the older form", {"\x1b[M`!!x\x1b[Ma!!"}, wheel_up + "x" + wheel_down},
+      {"broken", {"\x1b[<64;1<5Mx"}, "x"},
+      {"too long", {"\x1b[<64;123456789;1My"}, "y"},
+      {"keys between",
+       {"a\x1b[<64;1;1Mb\x1b[<65;1;1Mc"},
+       "a" + wheel_up + "b" + wheel_down + "c"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode_mouse(c.reads, true), c.keys) << c.name;
+    // Not taken: every report dropped, the keys around kept.
+    std::string keys_alone;
+    for (char k : c.keys)
+      if (k != 0 && k != '\xF1' && k != '\xF2') keys_alone += k;
+    EXPECT_EQ(decode_mouse(c.reads, false), keys_alone) << c.name;
+  }
+}
+
+}  // namespace

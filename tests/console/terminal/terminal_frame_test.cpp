@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cell_layer.h"
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "console/utf8.h"
@@ -50,7 +51,7 @@ std::size_t count(const std::string& s, const std::string& what) {
 }
 
 std::string glyph(uint8_t c) {
-  char b[3];
+  char b[4];
   return std::string(b, cp437_utf8(c, b));
 }
 
@@ -436,6 +437,116 @@ TEST(TerminalFrame, FullScreenArtStaysCloseToTheLeastItNeeds) {
       first, least, static_cast<double>(first) / static_cast<double>(least),
       second, least2,
       static_cast<double>(second) / static_cast<double>(least2));
+}
+
+std::size_t utf8_length(const std::string& s) {
+  std::size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// Rows 1-24 of art, row r of it at screen row r - first_mark, and a
+// status row at the bottom that stays.
+void fill_rows(frame_fixture& f, int first_mark) {
+  const uint8_t shades[] = {0xB0, 0xB1, 0xB2, 0xDB};
+  for (int y = 1; y <= 24; ++y) {
+    const int r = first_mark + y + 30;  // which row of the art
+    for (int x = 1; x <= 80; ++x)
+      f.put(x, y,
+            x == 1 ? static_cast<uint8_t>('A' + r % 26) : shades[(x + r) % 4],
+            static_cast<uint8_t>(0x10 + (x / 10 + r) % 0x60));
+  }
+  for (int x = 1; x <= 80; ++x) f.put(x, 25, 's', 0x70);
+}
+
+TEST(TerminalFrame, RowsThatMovedScrollInARegionAboveWhatStays) {
+  frame_fixture f;
+  fill_rows(f, 0);
+  f.frame();
+  // Down one row: each row shows the one below it, a new one at the end.
+  fill_rows(f, 1);
+  const std::string down = f.frame();
+  EXPECT_EQ(down.rfind("\x1b[?2026h\x1b[1;24r\x1b[S\x1b[r", 0), 0u) << down;
+  // Only the new row is written, its 80 glyphs and colour changes.
+  const std::string row24 = text_of(down);
+  EXPECT_EQ(utf8_length(row24), 80u) << row24;
+  EXPECT_EQ(row24.substr(0, 1), "D");
+  // And back up three rows at once.
+  fill_rows(f, -2);
+  const std::string up = f.frame();
+  EXPECT_EQ(up.rfind("\x1b[?2026h\x1b[1;24r\x1b[3T\x1b[r", 0), 0u) << up;
+  EXPECT_EQ(utf8_length(text_of(up)), 3 * 80u);
+}
+
+TEST(TerminalFrame, ScrollsOnlyWhereThatIsFewerBytes) {
+  frame_fixture f;
+  fill_rows(f, 0);
+  f.frame();
+  // Row 2 shows row 3 as well: a move of one row would have to write row
+  // 3 again, no fewer bytes than writing row 2.
+  for (int x = 1; x <= 80; ++x)
+    f.put(x, 2, f.model.cells[(2 * 80 + x - 1) * 2],
+          f.model.cells[(2 * 80 + x - 1) * 2 + 1]);
+  const std::string s = f.frame();
+  EXPECT_EQ(s.find('r'), std::string::npos) << s;
+  EXPECT_EQ(f.frame(), "");
+}
+
+TEST(TerminalFrame, ACellLayerShowsInPlaceOfTheCells) {
+  auto layer = std::make_unique<cell_layer>();
+  layer->at(1, 1) = {0xDB, 0x123456, 0xFEDCBA};
+  layer->at(2, 1) = {0x100 + 0xB1, 0x123456, 0xFEDCBA};  // the second 256
+  layer->at(3, 1) = {'x' | layer_cell::blink_bit, 0x123456, 0xFEDCBA};
+  for (const colour_depth depth :
+       {colour_depth::truecolor, colour_depth::indexed256}) {
+    frame_fixture f(depth);
+    f.put(1, 1, 'q', 0x07);
+    f.model.cursor_shape = cursor_hidden;
+    f.model.layer = layer.get();
+    const std::string s = f.frame();
+    EXPECT_EQ(count(s, "q"), 0u);
+    EXPECT_NE(s.find(glyph(0xDB) + glyph(0xB1)), std::string::npos);
+    if (depth == colour_depth::truecolor) {
+      EXPECT_NE(s.find("38;2;18;52;86"), std::string::npos) << s;
+      EXPECT_NE(s.find("48;2;254;220;186"), std::string::npos) << s;
+    } else {
+      EXPECT_NE(s.find("38;5;" + std::to_string(nearest_256(0x12, 0x34, 0x56))),
+                std::string::npos)
+          << s;
+    }
+    EXPECT_NE(s.find("5m"), std::string::npos) << s;  // the blinking x
+    EXPECT_EQ(f.frame(), "");
+    layer->at(80, 24).fg = 0xFFFFFF;  // a change of colour alone
+    const std::string change = f.frame();
+    EXPECT_NE(change.find("\x1b[24;80H"), std::string::npos) << change;
+    layer->at(80, 24).fg = 0xAAAAAA;
+    // Back to the cells.
+    f.frame();
+    f.model.layer = nullptr;
+    EXPECT_NE(f.frame().find("q"), std::string::npos);
+  }
+}
+
+TEST(TerminalFrame, AProgramThatTakesFewerRowsGetsThemWithoutANotice) {
+  frame_fixture f(colour_depth::truecolor, 80, 20);
+  f.renderer->take_fewer_rows(true);
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) f.put(x, y, y <= 20 ? 'k' : 'z', 7);
+  const std::string s = f.frame();
+  EXPECT_EQ(s.find("\x1b[7m"), std::string::npos) << s;
+  EXPECT_EQ(count(text_of(s), "k"), 80u * 20);
+  EXPECT_EQ(count(text_of(s), "z"), 0u);
+  EXPECT_EQ(f.renderer->rows_shown(25), 20);
+  EXPECT_EQ(f.renderer->rows_shown(50), 20);
+  // Narrower than the screen: the notice on the last row all the same.
+  f.renderer->resize(70, 20);
+  EXPECT_NE(f.frame().find("\x1b[7mTerminal is 70x20"), std::string::npos);
+  EXPECT_EQ(f.renderer->rows_shown(25), 19);
+  f.renderer->resize(80, 30);
+  EXPECT_EQ(f.renderer->rows_shown(25), 25);
+  f.renderer->take_fewer_rows(false);
+  f.renderer->resize(80, 20);
+  EXPECT_EQ(f.renderer->rows_shown(25), 19);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/cell_layer.h"
 #include "console/host.h"
 #include "console/pictures/colours.h"
 #include "console/pictures/glyph_faces.h"
@@ -15,8 +16,36 @@ void use_test_drivers(const std::string& audio_file) {
   setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
 }
 
+namespace {
+
+// A cell layer's picture: 80 cells of its font a row.
+std::vector<uint32_t> expected_layer_picture(const console_state& model,
+                                             blink_phase phase) {
+  const cell_layer& layer = *model.layer;
+  const int w = layer.font.width, h = layer.font.height;
+  const int width = 80 * w;
+  const int first = model.cursor_shape >> 4, last = model.cursor_shape & 15;
+  std::vector<uint32_t> out(static_cast<std::size_t>(width * h * model.rows));
+  for (int py = 0; py < h * model.rows; ++py)
+    for (int px = 0; px < width; ++px) {
+      const int column = px / w, row = py / h, gy = py % h;
+      const layer_cell& c = layer.cells[row * 80 + column];
+      const bool ink = (layer.font.rows[c.glyph()][gy] >> (w - 1 - px % w)) & 1;
+      uint32_t p = ink && !(c.blinks() && !phase.text_shown) ? c.fg : c.bg;
+      if (column + 1 == model.cur_x && row + 1 == model.cur_y &&
+          first <= last && phase.cursor_shown && gy >= first * h / 8 &&
+          gy < (last + 1) * h / 8)
+        p = c.fg;
+      out[static_cast<std::size_t>(py * width + px)] = p;
+    }
+  return out;
+}
+
+}  // namespace
+
 std::vector<uint32_t> expected_picture(const console_state& model,
                                        blink_phase phase) {
+  if (model.layer) return expected_layer_picture(model, phase);
   const glyph_face face =
       model.rows == 50 ? glyph_face::vga9x8 : glyph_face::vga9;
   const int h = size_of(face).height;
@@ -53,15 +82,23 @@ std::string surface_mismatch(const window_screen& screen,
   if (!s) return "no surface";
   if (s->format->BytesPerPixel != 4) return "not 32 bits a pixel";
   const placement at = screen.where();
+  const int width = screen.picture().width(),
+            height = screen.picture().height();
+  if (picture.size() != static_cast<std::size_t>(width * height))
+    return "a picture of " + std::to_string(width) + "x" +
+           std::to_string(height) + " pixels, not of " +
+           std::to_string(picture.size());
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(
         static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       const int vx = x - at.x, vy = y - at.y;
-      const bool inside = vx >= 0 && vy >= 0 && vx < vga_width * at.scale &&
-                          vy < vga_height * at.scale;
-      const uint32_t want =
-          inside ? picture[(vy / at.scale) * vga_width + vx / at.scale] : 0;
+      const bool inside =
+          vx >= 0 && vy >= 0 && vx < width * at.scale && vy < height * at.scale;
+      const uint32_t want = inside
+                                ? picture[static_cast<std::size_t>(
+                                      (vy / at.scale) * width + vx / at.scale)]
+                                : 0;
       Uint8 r, g, b;
       SDL_GetRGB(row[x], s->format, &r, &g, &b);
       const uint32_t got = uint32_t{r} << 16 | uint32_t{g} << 8 | b;
@@ -100,6 +137,14 @@ SDL_Event window_event(Uint8 which) {
   SDL_Event e = {};
   e.type = SDL_WINDOWEVENT;
   e.window.event = which;
+  return e;
+}
+
+SDL_Event wheel_event(int notches) {
+  SDL_Event e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
   return e;
 }
 

@@ -21,7 +21,8 @@
 // to audio_file. Call before a window opens.
 void use_test_drivers(const std::string& audio_file);
 
-// The 720x400 picture of the model at this blink phase, 0xRRGGBB.
+// The 720x400 picture of the model at this blink phase, 0xRRGGBB; for a
+// cell layer, 80 cells of its font by the screen's rows.
 std::vector<uint32_t> expected_picture(const console_state& model,
                                        blink_phase phase);
 
@@ -35,6 +36,8 @@ std::string surface_mismatch(const window_screen& screen,
 SDL_Event key_down_event(SDL_Keycode sym, Uint16 mod = KMOD_NONE);
 SDL_Event text_event(const char* utf8);
 SDL_Event window_event(Uint8 which);
+// The wheel turned by notches (up when more than 0).
+SDL_Event wheel_event(int notches);
 
 // A probe that checks every frame sent against the model and hands one
 // group of events over each time the program waits with nothing queued.
