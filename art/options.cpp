@@ -173,6 +173,18 @@ std::string output_name(const std::string& target) {
   return target == "-" ? "standard output" : target;
 }
 
+std::string failure_line(const std::string& file, const std::string& reason) {
+  return printable_name(input_name(file)) + ": " + reason;
+}
+
+std::string files_subject(const std::vector<std::string>& files) {
+  if (files.empty()) return {};
+  std::string subject = input_name(files[0]);
+  if (files.size() > 1)
+    subject += " and " + std::to_string(files.size() - 1) + " more";
+  return subject;
+}
+
 int command_mistake(const art_command& command, std::string_view what) {
   const command_texts texts(command);
   return usage_mistake(texts.of(command), what);

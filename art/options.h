@@ -73,3 +73,8 @@ void report(const std::string& what, const std::string& reason);
 std::string input_name(const std::string& file);
 // What they call an output: "standard output" for "-o -".
 std::string output_name(const std::string& target);
+// "FILE: reason" for a line said later, the name as report shows it.
+std::string failure_line(const std::string& file, const std::string& reason);
+// What a window showing files names as its subject: the first one, and how
+// many more ("AF-CITY.QOR and 2 more").
+std::string files_subject(const std::vector<std::string>& files);

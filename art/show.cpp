@@ -32,7 +32,7 @@ void show_files(const show_request& r, std::vector<std::string>& failed) {
   for (const std::string& file : r.files) {
     std::string reason;
     if (!open_art_file(art, file, reason)) {
-      failed.push_back(printable_name(input_name(file)) + ": " + reason);
+      failed.push_back(failure_line(file, reason));
       continue;
     }
     set_text_mode(r.rows);
@@ -85,14 +85,9 @@ int show_on_host(const art_options& o, host_runner on_host) {
     }
   }
   if (request.files.empty()) return status;
-  // The window's title names the file shown ("qorart - AF-CITY.QOR"), the
-  // first of several.
+  // The window's title names the file shown ("qorart - AF-CITY.QOR").
   host_choice host = o.host;
-  const std::string subject =
-      input_name(request.files[0]) +
-      (request.files.size() > 1
-           ? " and " + std::to_string(request.files.size() - 1) + " more"
-           : "");
+  const std::string subject = files_subject(request.files);
   host.subject = subject.c_str();
   const int shown = on_host(host, show_request_files);
   for (const std::string& failure : failures)

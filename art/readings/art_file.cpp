@@ -48,6 +48,12 @@ int copy_of_standard_input() {
 
 }  // namespace
 
+void forget_standard_input() {
+  if (input_copy >= 0) close(input_copy);
+  input_copy = -1;
+  input_failure.clear();
+}
+
 bool open_art_file(pc_file& f, const std::string& path, std::string& reason) {
   std::string disk_path = path;
   if (path == standard_input) {

@@ -18,3 +18,6 @@ inline constexpr long long max_standard_input = 64ll << 20;
 // end: a FIFO or a device is refused without being waited on. Standard
 // input is read to its end the first time and is the same bytes each time.
 bool open_art_file(pc_file& f, const std::string& path, std::string& reason);
+// Lets standard input go, so that the next "-" reads it afresh: for tests
+// that give a run standard input of their own.
+void forget_standard_input();

@@ -29,11 +29,14 @@ int view_on_host(const art_options& o, host_runner on_host) {
     if (open_art_file(f, file, reason))
       try_close(f);
     else
-      unopened.push_back(file + ": " + reason);
+      unopened.push_back(failure_line(file, reason));
   }
-  const int shown = unopened.size() < o.files.size()
-                        ? on_host(o.host, view_request_files)
-                        : 0;
+  // The window's title names the files viewed ("qorart - AF-CITY.QOR").
+  host_choice host = o.host;
+  const std::string subject = files_subject(o.files);
+  host.subject = subject.c_str();
+  const int shown =
+      unopened.size() < o.files.size() ? on_host(host, view_request_files) : 0;
   for (const std::string& u : unopened)
     if (std::find(failures.begin(), failures.end(), u) == failures.end())
       failures.push_back(u);
