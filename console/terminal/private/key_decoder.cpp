@@ -221,6 +221,9 @@ bool key_decoder::screen_byte(uint8_t b) {
       mouse_report(b);
       return flush_held();
     }
+    // A CSI u with no key number reads outside libtermkey's tables after
+    // a character of more than one byte: no terminal sends one for a key.
+    if (b == 'u' && (held_len_ == 2 || held_[2] == ';')) held_bad_ = true;
     // libtermkey takes everything up to a byte of 0x40-0x7F as part of
     // the sequence; only plain parameters before a final byte are safe.
     if (b >= 0x40 && b <= 0x7E && !held_bad_) {

@@ -128,6 +128,8 @@ const key_case key_cases[] = {
      "q"},
     {"CSI ended by DEL dropped", "\x1b[\x7f%Zg", "%Zg"},
     {"CSI u without a key number gives no key", "\x1b[;uf", "f"},
+    {"CSI u without parameters after a character dropped", "\xc3\xb1\x1b[ug",
+     "\xa4g"},
     {"CSI with a private marker dropped", "\x1b[=Ad\x1b[?1;2ce", "de"},
     {"CSI broken by another byte dropped", "\x1b[\xff!Ab", "b"},
     {"longest CSI kept", "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;Hc", "c"},
