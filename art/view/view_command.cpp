@@ -22,21 +22,23 @@ int view_on_host(const art_options& o, host_runner on_host) {
   failures.clear();
   // What cannot be opened is said at the end whether the view came to it
   // or not; with nothing to open, nothing takes the screen over.
-  std::vector<std::string> unopened;
+  std::vector<std::string> unopened, opened;
   for (const std::string& file : o.files) {
     pc_file f;
     std::string reason;
-    if (open_art_file(f, file, reason))
+    if (open_art_file(f, file, reason)) {
       try_close(f);
-    else
+      opened.push_back(file);
+    } else {
       unopened.push_back(failure_line(file, reason));
+    }
   }
-  // The window's title names the files viewed ("qorart - AF-CITY.QOR").
+  // The window's title names the files viewed ("qorart - AF-CITY.QOR"),
+  // from the first the view shows.
   host_choice host = o.host;
-  const std::string subject = files_subject(o.files);
+  const std::string subject = files_subject(opened);
   host.subject = subject.c_str();
-  const int shown =
-      unopened.size() < o.files.size() ? on_host(host, view_request_files) : 0;
+  const int shown = opened.empty() ? 0 : on_host(host, view_request_files);
   for (const std::string& u : unopened)
     if (std::find(failures.begin(), failures.end(), u) == failures.end())
       failures.push_back(u);
