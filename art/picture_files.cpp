@@ -36,7 +36,7 @@ int make_picture_files(const art_options& o, const art_command& command,
       !o.output.empty() && o.output != "-" && is_directory(o.output);
   if (several && o.output == "-")
     return command_mistake(command, "-o - takes one FILE");
-  // Standard input has no name to make its picture's from.
+  // Standard input has no name to make its picture's name from.
   const bool from_input = std::find(o.files.begin(), o.files.end(),
                                     standard_input) != o.files.end();
   if (from_input && (several || o.output.empty() || into_directory))

@@ -299,8 +299,11 @@ class pack_check {
           why = "it is not in the listing";
           break;
       }
-      if (!has_art_extension(disk) && artist_of(disk) && e->d_type != DT_DIR) {
-        report_not_art(printable_name(disk), *artist_of(disk), ", and " + why);
+      const artist_record* artist =
+          has_art_extension(disk) || e->d_type == DT_DIR ? nullptr
+                                                         : artist_of(disk);
+      if (artist) {
+        report_not_art(printable_name(disk), *artist, ", and " + why);
         continue;
       }
       const std::string message = why + ": the viewer never lists it";
