@@ -1,6 +1,8 @@
 #include "art/art_info.h"
 
 #include "art/check/check_report.h"
+#include "art/formats/xbin.h"
+#include "art/picture/picture_glyphs.h"
 #include "console/printable.h"
 
 namespace {
@@ -49,22 +51,26 @@ const char* reading_name(art_reading r) {
   return r == art_reading::gallery ? "gallery" : "scene";
 }
 
-// What qorart does with the file, in words.
-std::string plan_words(const reading_plan& p) {
+// What qorart does with the file, in words: the reading, the columns, the
+// face by name or the file's own font with its cell, iCE colours or blink.
+std::string plan_words(const art_info& info) {
+  const reading_plan& p = info.plan;
   std::string s = format_title(p.format);
   s += p.reading == art_reading::gallery ? ", the gallery's reading"
                                          : ", the scene's reading";
-  s += p.width > 0 ? ", " + std::to_string(p.width) + " columns"
-                   : ", the format's own width";
-  // ArtWorx and iCEDraw files bring their font, XBin files may.
-  if (p.reading == art_reading::scene &&
-      (p.format == art_format::artworx || p.format == art_format::icedraw))
-    s += ", its own font";
-  else if (p.reading == art_reading::scene && p.format == art_format::xbin)
-    s += std::string(", its own font or the ") + face_name(p.face) + " face";
-  else
-    s += std::string(", the ") + face_name(p.face) + " face";
-  s += p.ice ? ", iCE colours" : ", blink";
+  const int width = info.drawn ? info.drawn->width : p.width;
+  s += width > 0 ? ", " + std::to_string(width) +
+                       (width == 1 ? " column" : " columns")
+                 : ", the format's own width";
+  if (info.drawn && has_own_glyphs(info.drawn->font)) {
+    const face_size cell = cell_size(info.drawn->font);
+    s += ", its own font in " + std::to_string(cell.width) + "x" +
+         std::to_string(cell.height) + " cells";
+  } else {
+    s += std::string(", the ") +
+         face_name(info.drawn ? info.drawn->font.face : p.face) + " face";
+  }
+  s += (info.drawn ? info.drawn->ice : p.ice) ? ", iCE colours" : ", blink";
   if (p.dos_aspect) s += ", the DOS aspect";
   return s;
 }
@@ -98,7 +104,9 @@ void write_info_lines(std::ostream& out, const art_info& info) {
     line(out, "comments", std::to_string(s.comments.size()));
     for (const std::string& c : s.comments) line(out, "", shown_text(c));
   }
-  line(out, "drawn as", plan_words(info.plan));
+  line(out, "drawn as", plan_words(info));
+  if (!info.not_drawn.empty())
+    line(out, "", "cannot be drawn: " + info.not_drawn);
   if (!info.plan.font_missing.empty())
     line(out, "",
          "SAUCE's font \"" + shown_text(info.plan.font_missing) +
@@ -110,7 +118,8 @@ void write_info_json(std::ostream& out, const std::vector<art_info>& infos) {
   const char* separator = "\n";
   for (const art_info& info : infos) {
     const reading_plan& p = info.plan;
-    out << separator << "    {\"file\": " << json_string(printable_name(info.file))
+    out << separator
+        << "    {\"file\": " << json_string(printable_name(info.file))
         << ", \"sauce\": ";
     if (!p.sauce) {
       out << "null";
@@ -151,4 +160,35 @@ void write_info_json(std::ostream& out, const std::vector<art_info>& infos) {
     separator = ",\n";
   }
   out << (infos.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+bool looks_from_file(const reading_plan& plan) {
+  if (plan.reading == art_reading::gallery) return false;
+  switch (plan.format) {
+    case art_format::xbin:
+    case art_format::artworx:
+    case art_format::icedraw:
+    case art_format::tundra:
+      return true;
+    case art_format::ansi:
+      return plan.narrow;
+    case art_format::binary_text:
+    case art_format::pcboard:
+      return false;
+  }
+  return false;
+}
+
+drawn_looks looks_drawn(const picture& looks, const reading_plan& plan,
+                        std::string_view head) {
+  drawn_looks d{looks.width, looks.font, plan.ice};
+  // ArtWorx, iCEDraw and TundraDraw never blink: their backgrounds are
+  // all bright.
+  if (plan.format == art_format::xbin)
+    d.ice = xbin_non_blink(head);
+  else if (plan.format == art_format::artworx ||
+           plan.format == art_format::icedraw ||
+           plan.format == art_format::tundra)
+    d.ice = true;
+  return d;
 }

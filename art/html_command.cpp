@@ -2,14 +2,17 @@
 #include "art/commands.h"
 #include "art/picture_files.h"
 #include "art/writers/html_writer.h"
+#include "console/printable.h"
 
 namespace {
 
 int make_pages(const art_options& o, host_runner) {
-  return make_picture_files(
-      o, html_command, ".html",
-      [](std::FILE* out, const picture_source& picture, const art_options&,
-         const std::string& file) { return write_html(out, picture, file); });
+  return make_picture_files(o, html_command, ".html",
+                            [](std::FILE* out, const picture_source& picture,
+                               const art_options&, const std::string& file) {
+                              return write_html(out, picture,
+                                                printable_name(file));
+                            });
 }
 
 }  // namespace

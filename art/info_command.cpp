@@ -1,6 +1,7 @@
 // qorart info [--json] FILE...: each file's SAUCE record and what qorart
 // will do with the file.
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "art/art_info.h"
@@ -17,12 +18,20 @@ int describe(const art_options& o, host_runner) {
   for (const std::string& file : o.files) {
     std::string reason;
     if (!open_art_input(file, art, reason)) {
-      report(file, reason);
+      report(input_name(file), reason);
       status = 1;
       continue;
     }
-    infos.push_back({file, plan_for(file, art, o.reading), o.reading.no_sauce});
+    art_info info{input_name(file), plan_for(file, art, o.reading),
+                  o.reading.no_sauce};
+    if (looks_from_file(info.plan)) {
+      art_picture picture;
+      info.not_drawn = read_picture(art, info.plan, picture);
+      if (info.not_drawn.empty())
+        info.drawn = looks_drawn(picture.source().looks(), info.plan, art.head);
+    }
     close_art_input(art);
+    infos.push_back(std::move(info));
     if (!o.json) write_info_lines(std::cout, infos.back());
   }
   if (o.json) write_info_json(std::cout, infos);

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "ansi/pager.h"
+#include "art/readings/art_file.h"
+#include "console/printable.h"
 
 namespace {
 
@@ -159,7 +161,28 @@ struct command_texts {
 
 void report(const std::string& what, const std::string& reason) {
   std::fflush(stdout);  // after what was written so far
-  std::fprintf(stderr, "qorart: %s: %s\n", what.c_str(), reason.c_str());
+  std::fprintf(stderr, "qorart: %s: %s\n", printable_name(what).c_str(),
+               reason.c_str());
+}
+
+std::string input_name(const std::string& file) {
+  return file == standard_input ? "stdin" : file;
+}
+
+std::string output_name(const std::string& target) {
+  return target == "-" ? "standard output" : target;
+}
+
+std::string failure_line(const std::string& file, const std::string& reason) {
+  return printable_name(input_name(file)) + ": " + reason;
+}
+
+std::string files_subject(const std::vector<std::string>& files) {
+  if (files.empty()) return {};
+  std::string subject = input_name(files[0]);
+  if (files.size() > 1)
+    subject += " and " + std::to_string(files.size() - 1) + " more";
+  return subject;
 }
 
 int command_mistake(const art_command& command, std::string_view what) {

@@ -66,5 +66,15 @@ int parse_options(int argc, char** argv, const art_command& command,
 // stderr; returns 2.
 int command_mistake(const art_command& command, std::string_view what);
 
-// "qorart: what: reason" on standard error.
+// "qorart: what: reason" on standard error, what (a name from outside) as
+// printable_name shows it.
 void report(const std::string& what, const std::string& reason);
+// What messages call a FILE: "stdin" for "-".
+std::string input_name(const std::string& file);
+// What they call an output: "standard output" for "-o -".
+std::string output_name(const std::string& target);
+// "FILE: reason" for a line said later, the name as report shows it.
+std::string failure_line(const std::string& file, const std::string& reason);
+// What a window showing files names as its subject: the first one, and how
+// many more ("AF-CITY.QOR and 2 more").
+std::string files_subject(const std::vector<std::string>& files);

@@ -4,19 +4,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+#include "console/ending_signals.h"
+#include "console/temporary_file.h"
+
 namespace {
 
-// The temporary file being written, for the signal handlers: a picture
-// interrupted by Ctrl-C or a termination leaves nothing behind.
-char pending[4096];
-
+// However a signal ends the run, the picture being written goes with it.
 void on_ending_signal(int sig) {
   const int saved_errno = errno;
-  if (pending[0]) unlink(pending);
+  remove_temporary_file();
   raise(sig);  // SA_RESETHAND put the default back
   errno = saved_errno;
 }
@@ -25,17 +26,10 @@ void install_cleanup() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  struct sigaction sa = {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = on_ending_signal;
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-    struct sigaction old;
-    // A signal ignored by whoever started us stays ignored.
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-      continue;
-    sigaction(sig, &sa, nullptr);
-  }
+  // A file-size limit makes the write fail, as a full disk does: that
+  // picture is said and the others still done.
+  signal(SIGXFSZ, SIG_IGN);
+  catch_ending_signals(on_ending_signal);
 }
 
 mode_t file_mode() {
@@ -44,20 +38,30 @@ mode_t file_mode() {
   return 0666 & ~mask;
 }
 
+bool same_inode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace
 
 output_file::~output_file() { discard(); }
 
-bool output_file::open(const std::string& target, std::string& reason) {
+bool output_file::open(const std::string& target, output_kind kind,
+                       std::string& reason) {
   discard();
   direct_ = false;
   path_ = target;
-  if (target == "-") {
+  struct stat st;
+  if (kind == output_kind::made) {
+    if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode)) {
+      reason = "not a plain file";
+      return false;
+    }
+  } else if (target == "-") {
     stream_ = stdout;
     return true;
-  }
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  } else if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     // A device or a pipe (-o /dev/null, -o /dev/stdout) is written as it
     // is: a file renamed over it would take its place in the folder.
     stream_ = std::fopen(target.c_str(), "wb");
@@ -67,21 +71,21 @@ bool output_file::open(const std::string& target, std::string& reason) {
     }
     direct_ = true;
     return true;
-  }
-  // A link to a picture replaces the picture it points to and stays a link.
-  std::string path = target;
-  if (char* real = realpath(target.c_str(), nullptr)) {
-    path = real;
+  } else if (char* real = realpath(target.c_str(), nullptr)) {
+    // A link to a picture replaces the picture it points to and stays a
+    // link.
+    path_ = real;
     std::free(real);
   }
-  path_ = path;
-  const auto slash = path.rfind('/');
+  const auto slash = path_.rfind('/');
   const std::string dir =
-      slash == std::string::npos ? "" : path.substr(0, slash + 1);
+      slash == std::string::npos ? "" : path_.substr(0, slash + 1);
   const std::string name =
-      slash == std::string::npos ? path : path.substr(slash + 1);
+      slash == std::string::npos ? path_ : path_.substr(slash + 1);
   std::string temp = dir + "." + name + ".XXXXXX";
-  if (temp.size() >= sizeof pending) {
+  // The signal handlers remove the temporary file by a name they cannot
+  // shorten.
+  if (temp.size() >= PATH_MAX) {
     reason = std::strerror(ENAMETOOLONG);
     return false;
   }
@@ -91,7 +95,7 @@ bool output_file::open(const std::string& target, std::string& reason) {
     reason = std::strerror(errno);
     return false;
   }
-  std::memcpy(pending, temp.c_str(), temp.size() + 1);
+  remember_temporary_file(temp.c_str());
   temp_ = temp;
   fchmod(fd, file_mode());
   stream_ = fdopen(fd, "wb");
@@ -122,13 +126,15 @@ bool output_file::commit(std::string& reason) {
     err = errno ? errno : EIO;
   if (std::fclose(stream_) != 0 && !err) err = errno;
   stream_ = nullptr;
+  // A name qorart made takes the picture in place of whatever stands there,
+  // a link included.
   if (!err && std::rename(temp_.c_str(), path_.c_str()) != 0) err = errno;
   if (err) {
     reason = std::strerror(err);
     discard();
     return false;
   }
-  pending[0] = '\0';
+  forget_temporary_file();
   temp_.clear();
   return true;
 }
@@ -137,14 +143,20 @@ void output_file::discard() {
   if (stream_ && stream_ != stdout) std::fclose(stream_);
   stream_ = nullptr;
   if (!temp_.empty()) {
-    unlink(temp_.c_str());
-    pending[0] = '\0';
+    remove_temporary_file();
     temp_.clear();
   }
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+bool writes_over(const std::string& path, output_kind kind,
+                 const std::string& input) {
+  struct stat out, in;
+  if (kind == output_kind::given)
+    return stat(path.c_str(), &out) == 0 && stat(input.c_str(), &in) == 0 &&
+           same_inode(out, in);
+  // A made name is never followed: only the entry itself, or a link to the
+  // same file as the input's, is the input.
+  if (lstat(path.c_str(), &out) != 0) return false;
+  return (stat(input.c_str(), &in) == 0 && same_inode(out, in)) ||
+         (lstat(input.c_str(), &in) == 0 && same_inode(out, in));
 }

@@ -9,6 +9,7 @@
 #include "art/readings/art_reading.h"
 #include "console/files.h"
 #include "console/keys.h"
+#include "console/printable.h"
 #include "console/screen.h"
 
 namespace {
@@ -31,7 +32,7 @@ void show_files(const show_request& r, std::vector<std::string>& failed) {
   for (const std::string& file : r.files) {
     std::string reason;
     if (!open_art_file(art, file, reason)) {
-      failed.push_back(file + ": " + reason);
+      failed.push_back(failure_line(file, reason));
       continue;
     }
     set_text_mode(r.rows);
@@ -70,7 +71,7 @@ int show_on_host(const art_options& o, host_runner on_host) {
     std::string reason;
     static art_input in;
     if (!open_art_input(file, in, reason)) {
-      report(file, reason);
+      report(input_name(file), reason);
       status = 1;
       continue;
     }
@@ -79,12 +80,16 @@ int show_on_host(const art_options& o, host_runner on_host) {
     if (reason.empty()) {
       request.files.push_back(file);
     } else {
-      report(file, reason);
+      report(input_name(file), reason);
       status = 1;
     }
   }
   if (request.files.empty()) return status;
-  const int shown = on_host(o.host, show_request_files);
+  // The window's title names the file shown ("qorart - AF-CITY.QOR").
+  host_choice host = o.host;
+  const std::string subject = files_subject(request.files);
+  host.subject = subject.c_str();
+  const int shown = on_host(host, show_request_files);
   for (const std::string& failure : failures)
     std::fprintf(stderr, "qorart: %s\n", failure.c_str());
   if (shown != 0) return shown;

@@ -19,9 +19,10 @@ int write_text(const art_options& o, host_runner) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   int status = 0;
   for (const std::string& file : o.files) {
+    const std::string name_in = input_name(file);
     std::string reason;
     if (!open_art_input(file, art, reason)) {
-      report(file, reason);
+      report(name_in, reason);
       status = 1;
       continue;
     }
@@ -31,10 +32,10 @@ int write_text(const art_options& o, host_runner) {
     reason = stream_picture(art, plan, out, cut_at);
     close_art_input(art);
     if (!reason.empty()) {
-      report(file, reason);
+      report(name_in, reason);
       status = 1;
     } else if (cut_at > 0) {
-      report(file, "picture cut at " + std::to_string(cut_at) + " rows");
+      report(name_in, "picture cut at " + std::to_string(cut_at) + " rows");
     }
   }
   errno = 0;

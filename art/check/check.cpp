@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -131,6 +132,45 @@ struct wording {
   std::string message;
 };
 
+// What the console did, in the report's words; area is "screen" or, for
+// a document, "window".
+wording console_wording(console_event e, const event_tally& t,
+                        const std::string& area) {
+  static constexpr const char* colours[] = {"black", "blue",      "green",
+                                            "cyan",  "red",       "magenta",
+                                            "brown", "light grey"};
+  switch (e) {
+    case console_event::last_cell_scroll:
+      return {"last-cell-scroll",
+              "a character in the last cell of the " + area +
+                  " scrolls it up a row at once, before the cursor moves on"};
+    case console_event::full_row_line_end:
+      return {"full-row-line-end",
+              "a line end right after a character in column 80: the cursor "
+              "has already wrapped, so a row is skipped"};
+    case console_event::bare_line_feed:
+      return {"bare-line-feed",
+              "a line feed without a carriage return: the next row goes on "
+              "from column " +
+                  std::to_string(t.column) +
+                  ", not column 1 (Unix line ends make a staircase)"};
+    case console_event::clear_byte:
+      return {"clear-byte", "byte 12 (form feed) clears the " + area +
+                                ": what was drawn before it is gone"};
+    case console_event::home_byte:
+      return {"home-byte",
+              "byte 11 (vertical tab) moves the cursor to row "
+              "1, column 1"};
+    case console_event::coloured_scroll:
+      return {"coloured-scroll",
+              "a wrap at the bottom of the " + area +
+                  " scrolls in a row in the current background, " +
+                  colours[(t.attribute >> 4) & 7] +
+                  " (a line end scrolls in black)"};
+  }
+  return {"", {}};
+}
+
 // What the interpreter did, in the report's words.
 wording interpreter_wording(ansi_event e, const event_tally& t) {
   const std::string at = " at " + position(t);
@@ -171,6 +211,21 @@ wording interpreter_wording(ansi_event e, const event_tally& t) {
       break;
   }
   return {"", {}};
+}
+
+// The artist whose code starts the name, followed by anything but a
+// letter (AF-NEW.ANS, not AFTER.TXT); nullptr for none.
+const artist_record* artist_of(std::string_view name) {
+  if (name.size() < 3 || std::isalpha(static_cast<unsigned char>(name[2])))
+    return nullptr;
+  for (int i = 1; i <= artist_count; ++i)
+    if (upper_text(name.substr(0, 2)) == upper_text(artist_table[i].code))
+      return &artist_table[i];
+  return nullptr;
+}
+
+std::string artist_words(const artist_record& artist) {
+  return shown_text(artist.name) + " (" + shown_text(artist.code) + ")";
 }
 
 class pack_check {
@@ -244,6 +299,13 @@ class pack_check {
           why = "it is not in the listing";
           break;
       }
+      const artist_record* artist =
+          has_art_extension(disk) || e->d_type == DT_DIR ? nullptr
+                                                         : artist_of(disk);
+      if (artist) {
+        report_not_art(printable_name(disk), *artist, ", and " + why);
+        continue;
+      }
       const std::string message = why + ": the viewer never lists it";
       if (has_art_extension(disk))
         report_.error(printable_name(disk), "unlisted", message);
@@ -253,9 +315,23 @@ class pack_check {
     closedir(dir);
   }
 
+  // A name of an artist's that the gallery passes over for its extension.
+  void report_not_art(const std::string& file, const artist_record& artist,
+                      const std::string& besides) {
+    report_.error(file, "not-qor",
+                  "starts with the code of " + artist_words(artist) +
+                      " but does not end in " + std::string(art_extension) +
+                      besides + ": the gallery never lists it");
+  }
+
   void check_artists() {
     for (const std::string& name : listed_) {
-      if (!has_art_extension(name)) continue;
+      if (!has_art_extension(name)) {
+        const artist_record* artist = artist_of(name);
+        if (artist && !is_folder(name))
+          report_not_art(report_name(name), *artist, "");
+        continue;
+      }
       bool anyone = false;
       for (int i = 1; i <= artist_count; ++i)
         anyone = anyone || is_art_file(name, artist_table[i].code);
@@ -271,8 +347,7 @@ class pack_check {
     std::vector<std::string> files;
     for (const std::string& name : listed_)
       if (is_art_file(name, artist.code)) files.push_back(name);
-    const std::string who =
-        shown_text(artist.name) + " (" + shown_text(artist.code) + ")";
+    const std::string who = artist_words(artist);
     if (files.empty()) {
       report_.note(report_name(upper_text(artist.code).view()) + "*" +
                        std::string(art_extension),
@@ -346,33 +421,37 @@ class pack_check {
                         std::string(exit_message()));
   }
 
+  // A finding of events: once a file, with their count and the first's
+  // offset.
+  void tallied(const std::string& file, const wording& w,
+               const event_tally& t) {
+    if (t.count > 0 && *w.kind)
+      report_.note(file, w.kind, w.message + times(t.count), t.offset, t.count);
+  }
+
   void report_view(const std::string& file, const view_run& run,
                    bool document) {
     for (int i = 0; i < ansi_event_count; ++i) {
       const auto e = static_cast<ansi_event>(i);
-      const event_tally& t = run[e];
-      const wording w = interpreter_wording(e, t);
-      if (t.count > 0 && *w.kind)
-        report_.note(file, w.kind, w.message + times(t.count), t.offset);
+      // Each byte that gave a sequence up is a finding of its own.
+      const bool by_byte = e == ansi_event::text_unknown_final ||
+                           e == ansi_event::text_not_a_sequence;
+      if (!by_byte) {
+        tallied(file, interpreter_wording(e, run[e]), run[e]);
+        continue;
+      }
+      for (const auto& [byte, t] : e == ansi_event::text_unknown_final
+                                       ? run.unknown_finals
+                                       : run.not_sequences)
+        tallied(file, interpreter_wording(e, t), t);
     }
     report_window(file, run, "",
                   document ? ": the document runs over its frame" : "");
-    const event_tally& scroll = run[console_event::last_cell_scroll];
-    if (scroll.count > 0)
-      report_.note(file, "last-cell-scroll",
-                   "a character in the last cell of the " +
-                       std::string(document ? "window" : "screen") +
-                       " scrolls it up a row at once, before the cursor "
-                       "moves on" +
-                       times(scroll.count),
-                   scroll.offset);
-    const event_tally& wrap = run[console_event::full_row_line_end];
-    if (wrap.count > 0)
-      report_.note(file, "full-row-line-end",
-                   "a line end right after a character in column 80: the "
-                   "cursor has already wrapped, so a row is skipped" +
-                       times(wrap.count),
-                   wrap.offset);
+    const std::string area = document ? "window" : "screen";
+    for (int i = 0; i < console_event_count; ++i) {
+      const auto e = static_cast<console_event>(i);
+      tallied(file, console_wording(e, run[e], area), run[e]);
+    }
     if (run.unfinished_at >= 0)
       report_.note(file, "unfinished-sequence",
                    "ends inside an escape sequence: the next file shown goes "
@@ -383,13 +462,13 @@ class pack_check {
   void report_window(const std::string& file, const view_run& run,
                      const std::string& before, const std::string& after) {
     const event_tally& t = run[ansi_event::window_changed];
-    if (t.count > 0)
-      report_.note(file, "window-changed",
-                   before + "ESC[0J or ESC[1J leaves the window at rows " +
-                       std::to_string(t.window_top) + "-" +
-                       std::to_string(t.window_bottom) +
-                       " for the rest of the view" + after + times(t.count),
-                   t.offset);
+    tallied(file,
+            {"window-changed",
+             before + "ESC[0J or ESC[1J leaves the window at rows " +
+                 std::to_string(t.window_top) + "-" +
+                 std::to_string(t.window_bottom) + " for the rest of the view" +
+                 after},
+            t);
   }
 
   // What comes after the text, and the time the text takes to stream.
@@ -408,12 +487,21 @@ class pack_check {
                          " bytes after the end-of-text mark (byte 26) are "
                          "never shown",
                      run.shown_bytes);
+      const int64_t sauce_at =
+          run.shown_bytes + 1 + run.tail_bytes - sauce_size;
       if (sauce)
         report_.note(file, "sauce",
                      "a SAUCE record after the end-of-text mark, never "
                      "shown" +
                          sauce_fields(*sauce),
-                     run.shown_bytes + 1 + run.tail_bytes - sauce_size);
+                     sauce_at);
+      const int columns = sauce ? sauce_width(*sauce) : 0;
+      if (columns > 0 && columns != screen_columns)
+        report_.note(file, "sauce-width",
+                     "its SAUCE record says the art is " +
+                         std::to_string(columns) +
+                         " columns wide: the viewer draws it on 80",
+                     sauce_at);
     }
     report_.note(file, "stream-time",
                  "streams " + std::to_string(run.shown_bytes) +

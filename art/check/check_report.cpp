@@ -52,15 +52,15 @@ void check_report::add(finding f) {
 }
 
 void check_report::note(std::string file, std::string kind, std::string message,
-                        int64_t offset) {
+                        int64_t offset, int count) {
   add({std::move(file), offset, finding_level::note, std::move(kind),
-       std::move(message)});
+       std::move(message), count});
 }
 
 void check_report::error(std::string file, std::string kind,
-                         std::string message, int64_t offset) {
+                         std::string message, int64_t offset, int count) {
   add({std::move(file), offset, finding_level::error, std::move(kind),
-       std::move(message)});
+       std::move(message), count});
 }
 
 std::vector<finding> check_report::sorted() const {
@@ -97,7 +97,9 @@ void check_report::write_json(std::ostream& out, std::string_view pack) const {
     if (f.offset >= 0) out << ", \"offset\": " << f.offset;
     out << ", \"level\": \"" << level_name(f.level)
         << "\", \"kind\": " << json_string(f.kind)
-        << ", \"message\": " << json_string(f.message) << "}";
+        << ", \"message\": " << json_string(f.message);
+    if (f.count > 0) out << ", \"count\": " << f.count;
+    out << "}";
     separator = ",\n";
   }
   out << (findings_.empty() ? "]\n}\n" : "\n  ]\n}\n");

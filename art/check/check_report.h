@@ -18,15 +18,18 @@ struct finding {
   finding_level level = finding_level::note;
   std::string kind;  // a short fixed name, for scripts
   std::string message;
+  // How many times it happens, the offset being the first's; 0 for a
+  // finding that is not counted.
+  int count = 0;
 };
 
 class check_report {
  public:
   void add(finding f);
   void note(std::string file, std::string kind, std::string message,
-            int64_t offset = -1);
+            int64_t offset = -1, int count = 0);
   void error(std::string file, std::string kind, std::string message,
-             int64_t offset = -1);
+             int64_t offset = -1, int count = 0);
 
   int errors() const { return errors_; }
   int notes() const { return static_cast<int>(findings_.size()) - errors_; }
@@ -41,7 +44,7 @@ class check_report {
   void write_text(std::ostream& out) const;
   // {"pack": ..., "status": ..., "errors": ..., "notes": ...,
   //  "findings": [{"file", "offset" (when one applies), "level", "kind",
-  //  "message"}, ...]}
+  //  "message", "count" (when counted)}, ...]}
   void write_json(std::ostream& out, std::string_view pack) const;
 
  private:

@@ -34,6 +34,7 @@ event_tally now(const watch& w) {
   t.column = cursor_column();
   t.window_top = console.win_top;
   t.window_bottom = console.win_bottom;
+  t.attribute = text_attr;
   return t;
 }
 
@@ -50,10 +51,19 @@ void on_ansi_event(ansi_event e, void* context) {
   auto& w = *static_cast<watch*>(context);
   if (e == ansi_event::text_three_digits && w.at_description_end) return;
   tally(w.run->interpreter[static_cast<int>(e)], w);
+  if (e == ansi_event::text_unknown_final)
+    tally(w.run->unknown_finals[w.byte], w);
+  if (e == ansi_event::text_not_a_sequence)
+    tally(w.run->not_sequences[w.byte], w);
 }
 
+// Told as the top row leaves; the row that comes in at the bottom is blank
+// in the attribute of now.
 void on_scroll(const uint8_t*, void* context) {
-  ++static_cast<watch*>(context)->scrolls;
+  auto& w = *static_cast<watch*>(context);
+  ++w.scrolls;
+  if (text_attr & 0x70)
+    tally(w.run->console[static_cast<int>(console_event::coloured_scroll)], w);
 }
 
 // Whether a byte is left to read, a byte 26 included: at_end_of_text has
@@ -75,6 +85,10 @@ void feed(pc_file& f, const view_place& place, watch& w) {
       run.console[static_cast<int>(console_event::last_cell_scroll)];
   event_tally& line_end =
       run.console[static_cast<int>(console_event::full_row_line_end)];
+  event_tally& bare_line_feed =
+      run.console[static_cast<int>(console_event::bare_line_feed)];
+  event_tally& home = run.console[static_cast<int>(console_event::home_byte)];
+  event_tally& clear = run.console[static_cast<int>(console_event::clear_byte)];
   bool in_first_line = true;
   // Where a character in the last column left the cursor (column 1 of the
   // next row), while the cursor stays there.
@@ -83,6 +97,10 @@ void feed(pc_file& f, const view_place& place, watch& w) {
   // would wait for the next character. It counts when something else
   // moves the cursor first, or the text ends.
   event_tally early_scroll;
+  // A line feed that left the cursor off the left column: it counts when
+  // the next character is drawn there, not when something moves the
+  // cursor first (a carriage return after it, a position).
+  event_tally stepped;
   while (!at_end_of_text(f)) {
     const uint8_t b = read_byte(f);
     // The pager's page stop: the key is not looked at, the window cleared.
@@ -115,6 +133,18 @@ void feed(pc_file& f, const view_place& place, watch& w) {
       if (!plain) count(last_cell, early_scroll);
       early_scroll.count = 0;
     }
+    // Nothing has moved the cursor since the line feed, or it would be
+    // forgotten: a character now is drawn where the line feed left it.
+    if (stepped.count > 0 && (plain || moved)) {
+      if (plain) count(bare_line_feed, stepped);
+      stepped.count = 0;
+    }
+    if (b == 10 && console.cur_x != console.win_left) {
+      stepped = now(w);
+      stepped.count = 1;
+    }
+    if (b == 11) tally(home, w);
+    if (b == 12) tally(clear, w);
     if (at_edge && w.scrolls != scrolls) {
       early_scroll = now(w);
       early_scroll.count = 1;

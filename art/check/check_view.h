@@ -1,12 +1,14 @@
 // One file run through the real interpreter as a view of the viewer shows
 // it, on a console that watches what happens: sequences drawn as text,
 // cursor moves held at the edges, erases that change the window, writes that
-// scroll the screen, rows skipped by a line end after a full row. Every
-// event is placed by the offset of the byte being fed.
+// scroll the screen, rows skipped by a line end after a full row, line feeds
+// without a carriage return, clears and homes by control byte. Every event
+// is placed by the offset of the byte being fed.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,20 +36,31 @@ constexpr view_place document_view(int rows) {
 enum class console_event : uint8_t {
   last_cell_scroll,   // a character (not a line end) scrolled the window
   full_row_line_end,  // a line feed right after a wrap at the right edge
+  // A line feed that left the cursor off the left column, where the next
+  // character is drawn: no carriage return came between.
+  bare_line_feed,
+  clear_byte,  // byte 12, which clears the window
+  home_byte,   // byte 11, which homes the cursor
+  // A row scrolled in at the bottom in a background other than black: a
+  // wrap or a tab, unlike a line feed, keeps the current colours.
+  coloured_scroll,
 };
 
 inline constexpr int ansi_event_count =
     static_cast<int>(ansi_event::window_changed) + 1;
-inline constexpr int console_event_count = 2;
+inline constexpr int console_event_count =
+    static_cast<int>(console_event::coloured_scroll) + 1;
 
 struct event_tally {
   int count = 0;
-  // Of the first: the byte's offset, the byte, and the cursor (row and
-  // column in the window) and window rows as the event left them.
+  // Of the first: the byte's offset, the byte, the cursor (row and column
+  // in the window), the window's rows and the text attribute as the event
+  // left them.
   int64_t offset = -1;
   uint8_t byte = 0;
   int row = 0, column = 0;
   int window_top = 0, window_bottom = 0;
+  uint8_t attribute = 0;
 };
 
 struct view_run {
@@ -72,6 +85,11 @@ struct view_run {
   int64_t unfinished_at = -1;
   std::array<event_tally, ansi_event_count> interpreter{};
   std::array<event_tally, console_event_count> console{};
+  // The sequences given up at a byte they cannot hold, a tally for each
+  // such byte: ESC[?7h and ESC[1M are different findings, as are ESC M
+  // and ESC 7.
+  std::map<uint8_t, event_tally> unknown_finals;  // text_unknown_final
+  std::map<uint8_t, event_tally> not_sequences;   // text_not_a_sequence
 
   const event_tally& operator[](ansi_event e) const {
     return interpreter[static_cast<int>(e)];

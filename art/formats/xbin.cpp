@@ -115,3 +115,8 @@ std::string read_xbin(std::string_view bytes, const format_hints& hints,
   if (flags & flag::glyphs_512) pick_halves(p);
   return "";
 }
+
+bool xbin_non_blink(std::string_view bytes) {
+  return bytes.size() >= header_size &&
+         (byte_at(bytes, 10) & flag::non_blink) != 0;
+}

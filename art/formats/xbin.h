@@ -16,3 +16,7 @@
 // to the caller.
 std::string read_xbin(std::string_view bytes, const format_hints& hints,
                       picture& p);
+
+// Whether the header asks for iCE colours (its non-blink flag): false for
+// bytes too short to hold one.
+bool xbin_non_blink(std::string_view bytes);

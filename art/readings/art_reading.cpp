@@ -184,6 +184,12 @@ bool open_art_input(const std::string& path, art_input& in,
     return false;
   }
   tail.resize(static_cast<std::size_t>(got));
+  in.head.resize(std::min<std::size_t>(in.size, format_head_size));
+  if (read_at(in.file.fd, 0, in.head.data(), in.head.size()) < 0) {
+    reason = read_error(errno);
+    close_art_input(in);
+    return false;
+  }
   in.sauce = find_sauce(tail);
   if (in.sauce && tail.size() > in.sauce->size)
     in.byte_before_sauce =
@@ -197,7 +203,9 @@ void close_art_input(art_input& in) {
 
 reading_plan plan_for(const std::string& path, const art_input& in,
                       const reading_choices& c) {
-  return plan_reading(path, in.size, in.sauce, in.byte_before_sauce, c);
+  const bool named = path != standard_input;
+  return plan_reading(named ? path : "", in.size, in.sauce,
+                      in.byte_before_sauce, c, in.head);
 }
 
 std::string read_picture(art_input& in, const reading_plan& plan,

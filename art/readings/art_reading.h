@@ -29,14 +29,17 @@ struct art_input {
   uint64_t size = 0;
   std::optional<sauce_record> sauce;
   int byte_before_sauce = -1;  // -1: no record, or nothing before it
+  std::string head;            // the first bytes, as many as tell a format
 };
 
-// Opens path for reading: false with reason when it cannot be read.
+// Opens path ("-": standard input) for reading: false with reason when it
+// cannot be read.
 bool open_art_input(const std::string& path, art_input& in,
                     std::string& reason);
 void close_art_input(art_input& in);
 
-// The plan for an open file.
+// The plan for an open file; standard input, which has no name, is read
+// as its SAUCE record and its first bytes say.
 reading_plan plan_for(const std::string& path, const art_input& in,
                       const reading_choices& c);
 

@@ -128,9 +128,25 @@ bool gallery_name(std::string_view path) {
                      });
 }
 
+std::optional<art_format> format_of_head(std::string_view head) {
+  if (head.starts_with("XBIN\x1a")) return art_format::xbin;
+  if (head.starts_with("\x18TUNDRA24")) return art_format::tundra;
+  if (head.starts_with("\x04"
+                       "1.4"))
+    return art_format::icedraw;
+  // Version 1, then 64 registers of 6 bits: rare in text, whose sequences
+  // begin with "[".
+  if (head.size() >= format_head_size && head[0] == 1 &&
+      std::all_of(head.begin() + 1, head.begin() + format_head_size,
+                  [](char b) { return static_cast<uint8_t>(b) < 64; }))
+    return art_format::artworx;
+  return std::nullopt;
+}
+
 reading_plan plan_reading(std::string_view path, uint64_t file_size,
                           const std::optional<sauce_record>& sauce,
-                          int byte_before_sauce, const reading_choices& c) {
+                          int byte_before_sauce, const reading_choices& c,
+                          std::string_view head) {
   reading_plan plan;
   plan.sauce = sauce;
   const sauce_record* s = c.no_sauce || !sauce ? nullptr : &*sauce;
@@ -165,6 +181,9 @@ reading_plan plan_reading(std::string_view path, uint64_t file_size,
     plan.format = *named;
   else if (const auto typed = s ? format_of_sauce(*s) : std::nullopt)
     plan.format = *typed;
+  else if (const auto shown =
+               path.empty() ? format_of_head(head) : std::nullopt)
+    plan.format = *shown;
 
   const int sauce_columns = s ? sauce_width(*s) : 0;
   plan.width = c.width > 0                                   ? c.width

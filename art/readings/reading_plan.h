@@ -82,9 +82,20 @@ struct reading_plan {
 // (.QOR in any case) and the pack's three documents.
 bool gallery_name(std::string_view path);
 
+// The bytes at a file's start that tell the formats with a header.
+inline constexpr std::size_t format_head_size = 1 + 64 * 3;
+
+// The format a file's first bytes show, if they show one: XBin's and
+// TundraDraw's magic, iCEDraw's header, ArtWorx's version and colour
+// registers.
+std::optional<art_format> format_of_head(std::string_view head);
+
 // The plan for the file at path, file_size bytes long, whose SAUCE record
 // (if any) is sauce; byte_before_sauce is the byte before the record and
-// its comments (-1 for none).
+// its comments (-1 for none). An empty path is a file without a name
+// (standard input): its format is what SAUCE's type or else its first
+// bytes, head, say, and it is read as the scene's tools do.
 reading_plan plan_reading(std::string_view path, uint64_t file_size,
                           const std::optional<sauce_record>& sauce,
-                          int byte_before_sauce, const reading_choices& c);
+                          int byte_before_sauce, const reading_choices& c,
+                          std::string_view head = {});

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "art/options.h"
 #include "art/view/view_keys.h"
 #include "art/view/view_layer.h"
 #include "art/view/view_screen.h"
 #include "console/cell_layer.h"
 #include "console/keys.h"
+#include "console/printable.h"
 #include "console/screen.h"
 #include "console/screen_events.h"
 
@@ -35,7 +37,10 @@ struct viewer {
 
   viewer(const view_request& r, std::vector<std::string>& f)
       : request(r), failed(f), reasons(r.files.size()) {
-    for (const std::string& name : r.files) names.push_back(cp437_text(name));
+    // Names from outside: nothing in them acts on a terminal, in the
+    // status line or in the messages said at the end.
+    for (const std::string& name : r.files)
+      names.push_back(cp437_text(printable_name(input_name(name))));
   }
 
   int rows() const { return file->source().rows(); }
@@ -67,7 +72,7 @@ struct viewer {
     set_screen(layer);
     if (!reason.empty()) {
       reasons[n] = reason;
-      failed.push_back(request.files[n] + ": " + reason);
+      failed.push_back(failure_line(request.files[n], reason));
       return false;
     }
     file = std::move(next);
@@ -193,8 +198,8 @@ struct viewer {
   void read_block(cell_layer& layer) {
     std::string reason;
     if (file->read_more(reason) || reason.empty()) return;
-    failed.push_back(request.files[static_cast<std::size_t>(shown)] + ": " +
-                     reason);
+    failed.push_back(
+        failure_line(request.files[static_cast<std::size_t>(shown)], reason));
     message = "qorart: " + names[static_cast<std::size_t>(shown)] + ": " +
               cp437_text(reason);
     draw(layer);

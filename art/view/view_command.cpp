@@ -22,18 +22,23 @@ int view_on_host(const art_options& o, host_runner on_host) {
   failures.clear();
   // What cannot be opened is said at the end whether the view came to it
   // or not; with nothing to open, nothing takes the screen over.
-  std::vector<std::string> unopened;
+  std::vector<std::string> unopened, opened;
   for (const std::string& file : o.files) {
     pc_file f;
     std::string reason;
-    if (open_art_file(f, file, reason))
+    if (open_art_file(f, file, reason)) {
       try_close(f);
-    else
-      unopened.push_back(file + ": " + reason);
+      opened.push_back(file);
+    } else {
+      unopened.push_back(failure_line(file, reason));
+    }
   }
-  const int shown = unopened.size() < o.files.size()
-                        ? on_host(o.host, view_request_files)
-                        : 0;
+  // The window's title names the files viewed ("qorart - AF-CITY.QOR"),
+  // from the first the view shows.
+  host_choice host = o.host;
+  const std::string subject = files_subject(opened);
+  host.subject = subject.c_str();
+  const int shown = opened.empty() ? 0 : on_host(host, view_request_files);
   for (const std::string& u : unopened)
     if (std::find(failures.begin(), failures.end(), u) == failures.end())
       failures.push_back(u);

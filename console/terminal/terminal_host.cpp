@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/ending_signals.h"
 #include "console/host.h"
 #include "console/keys.h"
 #include "console/live_host.h"
@@ -159,42 +160,14 @@ void on_resize(int) {
   errno = saved_errno;
 }
 
-// Whether a signal's default action ends the process.
-bool ends_by_default(int sig) {
-  switch (sig) {
-    case SIGCHLD:
-    case SIGCONT:
-    case SIGURG:
-    case SIGWINCH:
-    case SIGSTOP:
-    case SIGTSTP:
-    case SIGTTIN:
-    case SIGTTOU:
-      return false;
-    default:
-      return true;
-  }
-}
-
 void install_handlers() {
   // A write that cannot be done (a pipe gone, a file-size limit) fails
   // instead, and the program stops with its message.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+  catch_ending_signals(on_ending_signal);
   struct sigaction sa = {};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = on_ending_signal;
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (!ends_by_default(sig) || sig == SIGKILL || sig == SIGPIPE ||
-        sig == SIGXFSZ)
-      continue;
-    // A signal ignored from the start (nohup) stays ignored.
-    struct sigaction before;
-    if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
-      continue;
-    sigaction(sig, &sa, nullptr);  // refused for the C library's own
-  }
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = on_stop_signal;
   sigaction(SIGTSTP, &sa, nullptr);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,7 +214,77 @@ TEST_F(Command, PicturesGoWhereTheyAreAskedFor) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(decode_png(r.out).height, 8);
   EXPECT_EQ(qorart({"html", "-o", "-", "A.ANS"}).out.rfind("<!DOCTYPE", 0), 0u);
+  // A device named with -o is written into.
+  const result device = qorart({"png", "-o", "/dev/stdout", "A.ANS"});
+  EXPECT_EQ(device.status, 0) << device.err;
+  EXPECT_TRUE(is_png(device.out));
   EXPECT_EQ(listing(), before);
+}
+
+// The names qorart makes itself (FILE.png, FILE.html, a name in an -o
+// folder) are never followed: a link there, to a file elsewhere or to a
+// device, is replaced by the picture and what it points to stays as it was.
+TEST_F(Command, ALinkAtANameItMakesIsReplacedNotFollowed) {
+  fs::create_directories("elsewhere");
+  fs::create_directories("out");
+  struct link_case {
+    std::vector<std::string> args;
+    std::string made, points_to;
+  };
+  const std::vector<link_case> cases = {
+      {{"png", "A.ANS"}, "A.ANS.png", "elsewhere/kept"},
+      {{"html", "A.ANS", "B.ANS"}, "A.ANS.html", "elsewhere/kept"},
+      {{"png", "-o", "out", "A.ANS", "B.ANS"},
+       "out/A.ANS.png",
+       "../elsewhere/kept"},
+      {{"png", "A.ANS"}, "A.ANS.png", "/dev/full"},
+  };
+  for (const link_case& c : cases) {
+    SCOPED_TRACE(c.made + " -> " + c.points_to);
+    write_file("elsewhere/kept", "not a picture");
+    fs::remove(c.made);
+    fs::create_symlink(c.points_to, c.made);
+    const result r = qorart(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.made)));
+    EXPECT_NE(read_file(c.made).find(c.args[0] == "png" ? "PNG" : "A art"),
+              std::string::npos);
+    EXPECT_EQ(read_file("elsewhere/kept"), "not a picture");
+  }
+}
+
+// A FIFO or a folder at a name qorart makes is not a place for a picture:
+// said, never waited on, and the other files still done.
+TEST_F(Command, APipeOrFolderAtANameItMakesIsSaid) {
+  fs::create_directories("out");
+  struct place_case {
+    std::vector<std::string> args;
+    std::string made, other;
+    bool fifo;
+  };
+  const std::vector<place_case> cases = {
+      {{"png", "A.ANS", "B.ANS"}, "A.ANS.png", "B.ANS.png", true},
+      {{"html", "A.ANS", "B.ANS"}, "A.ANS.html", "B.ANS.html", true},
+      {{"html", "A.ANS", "B.ANS"}, "A.ANS.html", "B.ANS.html", false},
+      {{"png", "-o", "out", "A.ANS", "B.ANS"},
+       "out/A.ANS.png",
+       "out/B.ANS.png",
+       true},
+  };
+  for (const place_case& c : cases) {
+    SCOPED_TRACE(c.made + (c.fifo ? " (FIFO)" : " (folder)"));
+    fs::remove_all(c.made);
+    fs::remove(c.other);
+    if (c.fifo)
+      ASSERT_EQ(mkfifo(c.made.c_str(), 0600), 0);
+    else
+      fs::create_directory(c.made);
+    const result r = qorart(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "qorart: " + c.made + ": not a plain file\n");
+    EXPECT_TRUE(fs::exists(c.other));
+    EXPECT_EQ(fs::is_fifo(fs::symlink_status(c.made)), c.fifo);
+  }
 }
 
 // A picture already there is replaced whole; nothing is left beside it.
@@ -229,7 +300,7 @@ TEST_F(Command, AnOutputIsReplacedWholeAndNothingIsLeftBehind) {
   fs::create_directories("out/A.ANS.png");
   const result r = qorart({"png", "-o", "out", "A.ANS", "B.ANS"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "qorart: out/A.ANS.png: Is a directory\n");
+  EXPECT_EQ(r.err, "qorart: out/A.ANS.png: not a plain file\n");
   EXPECT_TRUE(is_png(read_file("out/B.ANS.png")));
   EXPECT_EQ(fs::directory_entry("out").exists(), true);
   std::set<std::string> in_out;
@@ -299,11 +370,12 @@ TEST_F(Command, AnInputIsNeverOverwritten) {
   EXPECT_EQ(read_file("A.ANS"), "\x1b[1;31mA art\r\n");
 }
 
-// Killed while it writes a large picture: the picture is whole or not
-// there, and no temporary file stays.
+// Killed while it writes a large picture, by any signal that ends it: the
+// picture is whole or not there, and no temporary file stays.
 TEST_F(Command, AnInterruptedRunLeavesNoHalfWrittenPicture) {
   write_file("L.ANS", numbered_lines(12000));
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGRTMIN}) {
     for (int wait_ms : {5, 40, 150}) {
       SCOPED_TRACE(std::to_string(sig) + " after " + std::to_string(wait_ms));
       const pid_t pid = fork();
@@ -315,6 +387,10 @@ TEST_F(Command, AnInterruptedRunLeavesNoHalfWrittenPicture) {
       kill(pid, sig);
       int status = 0;
       waitpid(pid, &status, 0);
+      // Ended by the signal, as it would have been, unless it was done.
+      EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) ||
+                  (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+          << status;
       const auto names = listing();
       EXPECT_EQ(names.count("A.ANS") + names.count("B.ANS") +
                     names.count("L.ANS") + names.count("L.ANS.png"),
@@ -325,6 +401,142 @@ TEST_F(Command, AnInterruptedRunLeavesNoHalfWrittenPicture) {
       }
     }
   }
+}
+
+// A file-size limit makes the write fail as a full disk does: that picture
+// is said and its temporary file gone, the smaller one after it still done.
+TEST_F(Command, AFileSizeLimitLeavesNoTemporaryFile) {
+  write_file("L.ANS", numbered_lines(12000));
+  int err_pipe[2];
+  ASSERT_EQ(pipe(err_pipe), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit limit = {64 << 10, 64 << 10};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    dup2(err_pipe[1], 2);
+    execl(program.c_str(), program.c_str(), "png", "L.ANS", "B.ANS", nullptr);
+    _exit(127);
+  }
+  close(err_pipe[1]);
+  std::string err;
+  char buf[512];
+  for (ssize_t n; (n = read(err_pipe[0], buf, sizeof buf)) > 0;)
+    err.append(buf, static_cast<std::size_t>(n));
+  close(err_pipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(err,
+            "qorart: L.ANS: picture cut at 10000 rows\n"
+            "qorart: L.ANS.png: File too large\n");
+  EXPECT_EQ(listing(),
+            (std::set<std::string>{"A.ANS", "B.ANS", "L.ANS", "B.ANS.png"}));
+}
+
+// A name from outside never reaches the terminal raw: in every error line
+// its control bytes are escaped, an output of "-" is "standard output".
+TEST_F(Command, NamesAreEscapedInEveryErrorLine) {
+  const std::string odd = "E\x1b]2;x\x07", shown = "E\\x1B]2;x\\x07";
+  fs::create_directories("a");
+  fs::create_directories("b");
+  write_file("a/" + odd, "art");
+  write_file("b/" + odd, "art");
+  struct line_case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  std::vector<line_case> cases = {
+      {{"html", "a/" + odd, "b/" + odd},
+       1,
+       "b/" + shown + ": " + shown +
+           ".html is the picture of an earlier FILE, not replaced"},
+      {{"png", "-o", odd + "/x.png", "A.ANS"},
+       1,
+       shown + "/x.png: No such file or directory"},
+      {{"png", "-o", odd, "A.ANS", "B.ANS"},
+       2,
+       shown + ": not a directory (-o with several files names one)"},
+      {{"png", "-o", "a/" + odd, "a/" + odd},
+       1,
+       "a/" + shown + ": is an input file, not overwritten"},
+  };
+  for (const char* command : {"png", "html", "text", "info", "show"})
+    cases.push_back({{command, odd + ".ANS"},
+                     1,
+                     shown + ".ANS: No such file or directory"});
+  for (const line_case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.err);
+    const result r = qorart(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, "qorart: " + c.err + "\n");
+  }
+}
+
+// A page's title is the name as it may be shown, valid UTF-8 whatever the
+// name's bytes.
+TEST_F(Command, APageTitleIsValidUtf8ForAnyName) {
+  write_file("bad\xff\xc3.ANS", "art");
+  write_file("caf\xc3\xa9.ANS", "art");
+  struct title_case {
+    std::string file, title;
+  };
+  for (const title_case& c :
+       {title_case{"bad\xff\xc3.ANS", "bad\\xFF\\xC3.ANS"},
+        title_case{"caf\xc3\xa9.ANS", "caf\xc3\xa9.ANS"}}) {
+    const result r = qorart({"html", "-o", "-", c.file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto start = r.out.find("<title>") + 7;
+    EXPECT_EQ(r.out.substr(start, r.out.find("</title>") - start), c.title);
+  }
+}
+
+// "-" is standard input, through a pipe or a redirected file, named "stdin"
+// in messages; its format is what SAUCE or its first bytes say. png and
+// html need -o for it, as the only FILE.
+TEST_F(Command, StandardInputIsTheFileDash) {
+  write_file("T.XB", std::string("XBIN\x1a\x02\x00\x01\x00\x10\x08", 11) +
+                         "A\x1e" + "B\x4f");
+  struct input_case {
+    std::string script;  // for sh, "$0" being qorart
+    int status;
+    std::string said;  // in standard output, or standard error's first line
+  };
+  const std::vector<input_case> cases = {
+      {"cat A.ANS | \"$0\" text -c none -", 0, "A art"},
+      {"\"$0\" text -c none - <A.ANS", 0, "A art"},
+      {"cat A.ANS | \"$0\" png -o - -", 0, "PNG"},
+      {"\"$0\" html -o - - <A.ANS", 0, "<title>stdin</title>"},
+      {"cat A.ANS | \"$0\" html -o - -", 0, "A art"},
+      {"cat T.XB | \"$0\" info -", 0,
+       "drawn as  XBin, the scene's reading, 2 columns"},
+      {"cat T.XB | \"$0\" text -c none -", 0, "AB\n"},
+      {"\"$0\" text - </", 1, "qorart: stdin: Is a directory"},
+      {"\"$0\" png - <A.ANS", 2,
+       "qorart png: - (standard input) needs -o naming its picture, and no "
+       "other FILE"},
+      {"\"$0\" html -o . - <A.ANS", 2,
+       "qorart html: - (standard input) needs -o naming its picture, and no "
+       "other FILE"},
+      {"\"$0\" png -o out - A.ANS <A.ANS", 2,
+       "qorart png: - (standard input) needs -o naming its picture, and no "
+       "other FILE"},
+  };
+  const auto before = listing();
+  for (const input_case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::string out, err;
+    const int status = run_command({"sh", "-c", c.script, program}, &out, &err);
+    EXPECT_EQ(status, c.status) << err;
+    if (c.status == 0)
+      EXPECT_NE(out.find(c.said), std::string::npos) << out.substr(0, 200);
+    else
+      EXPECT_EQ(err.substr(0, err.find('\n')), c.said);
+  }
+  EXPECT_EQ(listing(), before);
+  const result into_file = qorart({"png", "-o", "in.png", "-"});
+  EXPECT_EQ(into_file.status, 0) << into_file.err;  // an empty input
+  EXPECT_TRUE(is_png(read_file("in.png")));
 }
 
 TEST_F(Command, APictureCutAtTenThousandRowsIsSaid) {
@@ -381,14 +593,16 @@ TEST_F(Command, TextColoursFollowTheTerminal) {
 
 // Standard output that cannot take the picture is a failure.
 TEST_F(Command, AFullDiskIsAFailure) {
-  for (const char* command : {"qorart text A.ANS", "qorart png -o - A.ANS"}) {
+  for (const char* command : {"qorart text A.ANS", "qorart png -o - A.ANS",
+                              "qorart html -o - A.ANS"}) {
     std::string err;
     const int status = run_command(
         {"sh", "-c", "q=\"$0\"; exec \"$q\" ${1#qorart} > /dev/full", program,
          command},
         nullptr, &err);
     EXPECT_EQ(status, 1) << command;
-    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+    EXPECT_EQ(err, "qorart: standard output: No space left on device\n")
+        << command;
   }
 }
 

@@ -251,6 +251,48 @@ TEST_F(ReadingsCommand, InfoSaysWhatSauceSaysAndWhatQorartDoes) {
             "  ]\n}\n");
 }
 
+// Where the file itself decides how it is drawn (a header's width, font
+// and colours, a description's widest row), info says what came out.
+TEST_F(ReadingsCommand, InfoSaysHowAFileDrawsItself) {
+  const std::string xbin_head("XBIN\x1a\x02\x00\x01\x00\x10", 10);
+  struct drawn_case {
+    std::string file, bytes, drawn;
+  };
+  const std::vector<drawn_case> cases = {
+      {"ICE.XB",
+       xbin_head + "\x08" +
+           "A\x9e"
+           "B\x4f",
+       "XBin, the scene's reading, 2 columns, the vga9 face, iCE colours"},
+      {"BLINK.XB",
+       xbin_head + std::string(1, '\0') +
+           "A\x9e"
+           "B\x4f",
+       "XBin, the scene's reading, 2 columns, the vga9 face, blink"},
+      {"FONT.XB",
+       std::string("XBIN\x1a\x01\x00\x01\x00\x08\x02", 11) +
+           std::string(256 * 8, '\0') + "A\x07",
+       "XBin, the scene's reading, 1 column, its own font in 8x8 cells, "
+       "blink"},
+      {"ART.ADF", "\x01" + std::string(192 + 4096, '\0') + std::string(80, 'A'),
+       "ArtWorx, the scene's reading, 80 columns, its own font in 8x16 "
+       "cells, iCE colours"},
+      {"FILE_ID.DIZ", "ab\r\nabcdefghij\r\n",
+       "ANSI, the scene's reading, 10 columns, the vga9 face, blink"},
+      {"SHORT.XB", "XBIN",
+       "XBin, the scene's reading, the format's own width, the vga9 face, "
+       "blink\n            cannot be drawn: too short for an XBin header"},
+  };
+  for (const drawn_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(c.file, c.bytes);
+    const result r = qorart({"info", c.file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              c.file + "\n  SAUCE     none\n  drawn as  " + c.drawn + "\n");
+  }
+}
+
 // Past the rows png and html keep, the picture is cut and says so; a wider
 // picture keeps as many cells in fewer rows.
 TEST_F(ReadingsCommand, TallPicturesAreCut) {

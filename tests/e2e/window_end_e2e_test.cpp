@@ -183,6 +183,8 @@ struct title_case {
   std::string program;
   std::string folder;  // "": none given, the pack copy is the current one
   std::string title;   // after "PROGRAM - "; "": the pack copy's path
+  // For qorart: the command, before folder, which then names an art file.
+  std::string command = {};
 };
 
 class WindowTitle : public WindowFromOutside,
@@ -190,8 +192,11 @@ class WindowTitle : public WindowFromOutside,
 
 TEST_P(WindowTitle, NamesTheProgramAndItsFolder) {
   const title_case& c = GetParam();
-  if (!c.folder.empty()) fs::create_directory(work_ + "/" + c.folder);
-  start(c.program, "--window --scale 1" +
+  if (!c.command.empty())
+    temp_dir::write(work_ + "/" + c.folder, "art\r\n");
+  else if (!c.folder.empty())
+    fs::create_directory(work_ + "/" + c.folder);
+  start(c.program, c.command + " --window --scale 1" +
                        (c.folder.empty() ? "" : " " + shell_quote(c.folder)));
   if (HasFatalFailure()) return;
   const std::string name = fs::path(c.program).filename().string();
@@ -208,7 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "March pack"},
         // A name that would retitle a terminal is shown, not obeyed.
         title_case{"a_name_with_control_bytes", qorview_path,
-                   "pack\x1b]0;x\x07\xff", "pack\\x1B]0;x\\x07\\xFF"}),
+                   "pack\x1b]0;x\x07\xff", "pack\\x1B]0;x\\x07\\xFF"},
+        // qorart names the file it shows.
+        title_case{"qorart_show", qorart_path, "Sun set.ANS", "Sun set.ANS",
+                   "show"},
+        title_case{"qorart_view", qorart_path, "art\x1b]0;x\x07.ANS",
+                   "art\\x1B]0;x\\x07.ANS", "view"}),
     [](const testing::TestParamInfo<title_case>& p) {
       return std::string(p.param.what);
     });

@@ -198,7 +198,8 @@ TEST_F(WindowJourney, EachScreenOfTheWindowIsTheModelsPicture) {
 namespace {
 
 TEST_F(WindowJourney, QorartShowInAWindowIsItsPngPicture) {
-  start(QOR_QORART, "show --window --scale 1 AF-SUN.QOR", "qorart");
+  start(QOR_QORART, "show --window --scale 1 AF-SUN.QOR",
+        "qorart - AF-SUN.QOR");
   if (HasFatalFailure()) return;
   const std::vector<uint32_t> png = qorart_picture(work_ + "/AF-SUN.QOR");
   ASSERT_EQ(png.size(), std::size_t{720 * 400});

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -241,6 +242,120 @@ TEST(CheckPack, FixturePackReportLineForLine) {
     SCOPED_TRACE("line " + std::to_string(i + 1));
     EXPECT_EQ(i < got.size() ? got[i] : "(none)",
               i < want.size() ? want[i] : "(none)");
+  }
+}
+
+// What most changes a picture, once a file with its count and the first
+// offset, in the text and in JSON: bare line feeds, bytes 12 and 11, each
+// different sequence given up, a wrap scrolling in a coloured row, a SAUCE
+// width other than 80, an artist's name the gallery never lists.
+TEST(CheckPack, WhatChangesAPictureIsCountedFromItsFirstOffset) {
+  temp_dir dir;
+  temp_dir::write("AF-UNIX.QOR", "ab\ncd\nef\r\n");
+  temp_dir::write("AF-DOS.QOR", "ab\r\ncd\n\ref");
+  temp_dir::write("AF-CTRL.QOR",
+                  "a\x0c"
+                  "b\x0c"
+                  "c\x0b"
+                  "d");
+  temp_dir::write("AF-SEQS.QOR",
+                  "\x1b[?7h\x1b[1M\x1b[2M\x1b"
+                  "7\x1bM\x1b"
+                  "7");
+  temp_dir::write("AF-BLUE.QOR", "\x1b[44m" + std::string(2081, 'x'));
+  temp_dir::write("AF-BLACK.QOR", "\x1b[44m" + std::string(2001, 'x') +
+                                      "\x1b[0m" + std::string(80, 'x'));
+  temp_dir::write("AF-WIDE.QOR", "art\x1a" + sauce("", "", "", 160));
+  for (const char* name :
+       {"AF-NEW.ANS", "af-low.txt", "AF-A-LONG-NAME.ANS", "AFTER.TXT"})
+    temp_dir::write(name, "x");
+  struct counted {
+    std::string file, kind;
+    int64_t offset;  // -1: none
+    int count;       // 0: not counted
+    std::string line;
+  };
+  const std::vector<counted> cases = {
+      {"AF-UNIX.QOR", "bare-line-feed", 2, 2,
+       "AF-UNIX.QOR:2: note: a line feed without a carriage return: the next "
+       "row goes on from column 3, not column 1 (Unix line ends make a "
+       "staircase) (2 times, the first here)"},
+      {"AF-CTRL.QOR", "clear-byte", 1, 2,
+       "AF-CTRL.QOR:1: note: byte 12 (form feed) clears the screen: what was "
+       "drawn before it is gone (2 times, the first here)"},
+      {"AF-CTRL.QOR", "home-byte", 5, 1,
+       "AF-CTRL.QOR:5: note: byte 11 (vertical tab) moves the cursor to row "
+       "1, column 1"},
+      {"AF-SEQS.QOR", "unknown-final", 2, 1,
+       "AF-SEQS.QOR:2: note: a sequence with \"?\", which the viewer does "
+       "not know: drawn as text at row 1, column 1"},
+      {"AF-SEQS.QOR", "unknown-final", 8, 2,
+       "AF-SEQS.QOR:8: note: a sequence with \"M\", which the viewer does "
+       "not know: drawn as text at row 1, column 6 (2 times, the first "
+       "here)"},
+      {"AF-SEQS.QOR", "esc-without-bracket", 14, 2,
+       "AF-SEQS.QOR:14: note: ESC followed by \"7\", not \"[\": drawn as "
+       "text at row 1, column 14 (2 times, the first here)"},
+      {"AF-SEQS.QOR", "esc-without-bracket", 16, 1,
+       "AF-SEQS.QOR:16: note: ESC followed by \"M\", not \"[\": drawn as "
+       "text at row 1, column 16"},
+      {"AF-BLUE.QOR", "coloured-scroll", 2004, 2,
+       "AF-BLUE.QOR:2004: note: a wrap at the bottom of the screen scrolls "
+       "in a row in the current background, blue (a line end scrolls in "
+       "black) (2 times, the first here)"},
+      {"AF-BLACK.QOR", "coloured-scroll", 2004, 1,
+       "AF-BLACK.QOR:2004: note: a wrap at the bottom of the screen scrolls "
+       "in a row in the current background, blue (a line end scrolls in "
+       "black)"},
+      {"AF-WIDE.QOR", "sauce-width", 4, 0,
+       "AF-WIDE.QOR:4: note: its SAUCE record says the art is 160 columns "
+       "wide: the viewer draws it on 80"},
+      {"AF-NEW.ANS", "not-qor", -1, 0,
+       "AF-NEW.ANS: error: starts with the code of Amber Fox (af) but does "
+       "not end in .QOR: the gallery never lists it"},
+      {"af-low.txt", "not-qor", -1, 0,
+       "af-low.txt: error: starts with the code of Amber Fox (af) but does "
+       "not end in .QOR: the gallery never lists it"},
+      {"AF-A-LONG-NAME.ANS", "not-qor", -1, 0,
+       "AF-A-LONG-NAME.ANS: error: starts with the code of Amber Fox (af) "
+       "but does not end in .QOR, and its name is longer than 12 "
+       "characters: the gallery never lists it"},
+  };
+  std::ostringstream text, json, err;
+  EXPECT_EQ(check_pack(".", check_format::text, text, err), 1);
+  check_pack(".", check_format::json, json, err);
+  const std::vector<std::string> lines = lines_of(text.str());
+  const std::vector<std::string> records = lines_of(json.str());
+  // A JSON finding: how its line starts (file, offset, level, kind) and
+  // ends (its count, or the message's closing quote).
+  const auto record_of = [&](const counted& c) {
+    const std::string start =
+        "    {\"file\": \"" + c.file + "\"" +
+        (c.offset >= 0 ? ", \"offset\": " + std::to_string(c.offset) : "") +
+        ", \"level\": \"" + (c.kind == "not-qor" ? "error" : "note") +
+        "\", \"kind\": \"" + c.kind + "\"";
+    const std::string end =
+        c.count > 0 ? ", \"count\": " + std::to_string(c.count) + "}" : "\"}";
+    return std::count_if(
+        records.begin(), records.end(), [&](const std::string& r) {
+          const std::string line =
+              r.back() == ',' ? r.substr(0, r.size() - 1) : r;
+          return line.rfind(start, 0) == 0 && line.size() >= end.size() &&
+                 line.compare(line.size() - end.size(), end.size(), end) == 0;
+        });
+  };
+  for (const counted& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
+    EXPECT_EQ(record_of(c), 1);
+  }
+  // A line feed after a carriage return, and a name that only begins with
+  // an artist's letters, are no findings.
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(line.rfind("AF-DOS.QOR:", 0) == 0 &&
+                 line.find("line feed") != std::string::npos)
+        << line;
+    EXPECT_NE(line.rfind("AFTER.TXT", 0), 0u) << line;
   }
 }
 

@@ -4,12 +4,15 @@
 // among them, help, the info box, scrolling on its own, fewer rows seen.
 #include "art/view/view.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "art/readings/art_file.h"
 #include "console/cell_layer.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -233,6 +236,36 @@ TEST_F(View, FilesInTurnAndAFailedOneSaidOnTheStatusLine) {
   // The failure once, for stderr at the end.
   EXPECT_EQ(failed,
             std::vector<std::string>{"MISSING.ANS: No such file or directory"});
+}
+
+// Names from outside reach the status line and the lines said at the end
+// with their control bytes and invalid UTF-8 escaped; "-" is standard
+// input, named "stdin".
+TEST_F(View, NamesAreEscapedAndStandardInputIsStdin) {
+  const std::string odd = "E\x1b]2;x\x07.ANS";
+  temp_dir::write(odd, rows_file(3));
+  temp_dir::write("IN.ANS", rows_file(7));
+  const int saved = dup(0);
+  const int in = open("IN.ANS", O_RDONLY);
+  ASSERT_GE(in, 0);
+  dup2(in, 0);
+  close(in);
+  forget_standard_input();
+  const auto seen = run({"n", "n"}, {odd, "-", "\xff.ANS"});
+  dup2(saved, 0);
+  close(saved);
+  forget_standard_input();
+  ASSERT_EQ(seen.size(), 3u);
+  // The name, then the blanks before the rows.
+  const auto named = [](const seen_screen& screen, const std::string& name) {
+    return trimmed(screen.status(25)).substr(0, name.size() + 2) == name + "  ";
+  };
+  EXPECT_TRUE(named(seen[0], "E\\x1B]2;x\\x07.ANS")) << seen[0].status(25);
+  EXPECT_TRUE(named(seen[1], "stdin")) << seen[1].status(25);
+  EXPECT_NE(seen[1].status(25).find("rows 1-7 of 7"), std::string::npos);
+  const std::string missing = "qorart: \\xFF.ANS: No such file or directory";
+  EXPECT_EQ(trimmed(seen[2].status(25)).substr(0, missing.size()), missing);
+  EXPECT_EQ(failed, std::vector<std::string>{missing.substr(8)});
 }
 
 TEST_F(View, NoFileToShowShowsNothing) {
