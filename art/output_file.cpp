@@ -90,12 +90,19 @@ bool output_file::open(const std::string& target, output_kind kind,
     return false;
   }
   install_cleanup();
+  // No signal between the file's making and its name being remembered,
+  // where the handlers would not know to remove it.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   const int fd = mkstemp(temp.data());
+  const int made_errno = errno;
+  if (fd >= 0) remember_temporary_file(temp.c_str());
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (fd < 0) {
-    reason = std::strerror(errno);
+    reason = std::strerror(made_errno);
     return false;
   }
-  remember_temporary_file(temp.c_str());
   temp_ = temp;
   fchmod(fd, file_mode());
   stream_ = fdopen(fd, "wb");
