@@ -1,13 +1,15 @@
 #include "art/writers/png_writer.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "art/picture/picture_glyphs.h"
+#include "art/writers/deflate_pieces.h"
 
 namespace {
 
@@ -133,9 +135,7 @@ bool put_chunk(std::FILE* out, const char* type, std::string_view data) {
   put_u32(chunk, static_cast<uint32_t>(data.size()));
   chunk += type;
   chunk += data;
-  const auto* bytes = reinterpret_cast<const Bytef*>(chunk.data());
-  put_u32(chunk, static_cast<uint32_t>(
-                     crc32(0, bytes + 4, static_cast<uInt>(chunk.size() - 4))));
+  put_u32(chunk, libdeflate_crc32(0, chunk.data() + 4, chunk.size() - 4));
   return std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
 }
 
@@ -171,66 +171,18 @@ class picture_lines {
   const picture_cell* row_ = nullptr;
 };
 
-struct deflate_tuning {
-  int good, lazy, nice, chain;
-};
+// Pixels are deflated a piece at a time, so that memory stays bounded
+// however tall the picture: the pieces cost 1 % in size at most.
+constexpr uint64_t piece_bytes = 512 << 10;
 
-// zlib's level 6 as tuned, with a window no larger than the data (a small
-// picture needs no more), its output handed on 64 KB at a time.
-class deflater {
- public:
-  deflater(const deflate_tuning& t, uint64_t data_size) {
-    int window = 9;
-    while (window < 15 && (uint64_t{1} << window) < data_size) ++window;
-    ready_ = deflateInit2(&z_, 6, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) ==
-                 Z_OK &&
-             deflateTune(&z_, t.good, t.lazy, t.nice, t.chain) == Z_OK;
-  }
-  deflater(const deflater&) = delete;
-  deflater& operator=(const deflater&) = delete;
-  ~deflater() { deflateEnd(&z_); }
-
-  bool ready() const { return ready_; }
-
-  template <typename Put>
-  bool take(const uint8_t* bytes, std::size_t size, Put&& put) {
-    z_.next_in = const_cast<Bytef*>(bytes);
-    z_.avail_in = static_cast<uInt>(size);
-    return drain(Z_NO_FLUSH, put);
-  }
-  template <typename Put>
-  bool finish(Put&& put) {
-    return drain(Z_FINISH, put);
-  }
-
- private:
-  template <typename Put>
-  bool drain(int flush, Put&& put) {
-    do {
-      z_.next_out = out_;
-      z_.avail_out = sizeof out_;
-      const int status = deflate(&z_, flush);
-      if (status == Z_STREAM_ERROR) return false;
-      put(std::string_view(reinterpret_cast<char*>(out_),
-                           sizeof out_ - z_.avail_out));
-    } while (z_.avail_out == 0);
-    return true;
-  }
-
-  z_stream z_ = {};
-  bool ready_ = false;
-  Bytef out_[1 << 16];
-};
-
-// The bytes deflated whole into to.
-bool deflated(const std::string& bytes, const deflate_tuning& t,
-              std::string& to) {
-  deflater z(t, bytes.size());
-  const auto append = [&](std::string_view s) { to += s; };
-  return z.ready() &&
-         z.take(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                append) &&
-         z.finish(append);
+// Lines of glyph cells repeat whole, a line or a cell row apart, and a
+// deeper search finds more of them. Measured on the gallery's pictures:
+// level 9 makes one of up to 160 KB of pixels 10 to 25 % smaller than
+// zlib's level 6 in 2 ms at most, level 8 one of up to 1 MB 5 to 20 %; a
+// taller picture takes level 7, as small as zlib's in two thirds of its
+// time (level 8 would take half as long again).
+int deflate_level(uint64_t data_size) {
+  return data_size <= (160u << 10) ? 9 : data_size <= (1u << 20) ? 8 : 7;
 }
 
 // The picture as PNG chunks: its header, palette, pixels deflated into
@@ -257,35 +209,28 @@ bool encode(const png_job& job) {
           ? 3 * static_cast<std::size_t>(job.width)
           : (static_cast<std::size_t>(job.width) * job.depth + 7) / 8;
   const uint64_t data_size = (line_bytes + 1) * uint64_t{job.height};
-  // Lines of glyph cells repeat whole, a line or a cell row apart: matches
-  // are long and worth taking whole. Measured on the art set, zlib's level 6
-  // told so finds 1 to 2 % fewer bytes in its own time; searching further
-  // finds more on some pictures and fewer on others, at up to twice the
-  // time: a small picture of up to 16 colours (to 256 KB of pixels, a few
-  // milliseconds) is deflated both ways and the smaller kept. (Level 8
-  // takes three times as long.)
-  constexpr deflate_tuning long_matches = {8, 258, 258, 128};
-  constexpr deflate_tuning further = {4, 258, 258, 256};
-  bool ok = true;
-  const auto put_idat = [&](std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size() && ok; at += 1 << 16)
-      ok = put_chunk(job.out, "IDAT", bytes.substr(at, 1 << 16));
+  deflate_pieces pixels(
+      deflate_level(data_size),
+      static_cast<std::size_t>(std::min<uint64_t>(data_size, piece_bytes)));
+  bool ok = pixels.ready();
+  std::string idat;
+  const auto put_idat = [&](bool last) {
+    ok = ok && pixels.flush(last, idat);
+    for (std::size_t at = 0; at < idat.size() && ok; at += 1 << 16)
+      ok = put_chunk(job.out, "IDAT",
+                     std::string_view(idat).substr(at, 1 << 16));
+    idat.clear();
   };
   picture_lines lines(job);
-  if (data_size <= (256u << 10) && job.depth > 0 && job.depth <= 4) {
-    std::string pixels;
-    while (const uint8_t* line = lines.next())
-      pixels.append(reinterpret_cast<const char*>(line), line_bytes + 1);
-    std::string a, b;
-    ok = deflated(pixels, long_matches, a) && deflated(pixels, further, b);
-    if (ok) put_idat(a.size() <= b.size() ? a : b);
-  } else {
-    deflater z(long_matches, data_size);
-    ok = z.ready();
-    while (const uint8_t* line = ok ? lines.next() : nullptr)
-      ok = z.take(line, line_bytes + 1, put_idat);
-    ok = ok && z.finish(put_idat);
+  while (const uint8_t* line = ok ? lines.next() : nullptr) {
+    for (std::size_t at = 0; at < line_bytes + 1 && ok;) {
+      if (pixels.room() == 0) put_idat(false);
+      const std::size_t n = std::min(line_bytes + 1 - at, pixels.room());
+      pixels.take(line + at, n);
+      at += n;
+    }
   }
+  put_idat(true);
   return ok && put_chunk(job.out, "IEND", "");
 }
 
