@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
@@ -216,59 +217,99 @@ deflate_ends find_deflate_ends(const uint8_t* data, std::size_t size) {
   }
 }
 
-deflate_pieces::deflate_pieces(int level, std::size_t piece)
-    : compressor_(libdeflate_alloc_compressor(level)),
-      piece_(piece),
-      // Left uninitialised: pages not written stay out of memory.
-      in_(new uint8_t[piece]),
-      out_size_(compressor_
-                    ? libdeflate_deflate_compress_bound(compressor_, piece)
-                    : 0),
-      out_(new uint8_t[out_size_]) {}
+deflate_pieces::deflate_pieces(int level, std::size_t piece, bool parallel)
+    : piece_(piece), parallel_(parallel) {
+  for (slot& s : slots_) {
+    s.compressor = libdeflate_alloc_compressor(level);
+    if (!s.compressor) return;
+    // Left uninitialised: pages not written stay out of memory.
+    s.in.reset(new uint8_t[piece]);
+    s.out_size = libdeflate_deflate_compress_bound(s.compressor, piece);
+    s.out.reset(new uint8_t[s.out_size]);
+    if (!parallel) break;
+  }
+}
 
 deflate_pieces::~deflate_pieces() {
-  if (compressor_) libdeflate_free_compressor(compressor_);
+  if (pending_) worker_.join();
+  for (slot& s : slots_)
+    if (s.compressor) libdeflate_free_compressor(s.compressor);
+}
+
+bool deflate_pieces::ready() const {
+  return slots_[0].compressor && (!parallel_ || slots_[1].compressor);
+}
+
+std::size_t deflate_pieces::room() const {
+  return piece_ - slots_[filling_].filled;
 }
 
 void deflate_pieces::take(const uint8_t* bytes, std::size_t size) {
-  std::copy(bytes, bytes + size, in_.get() + filled_);
-  filled_ += size;
+  slot& s = slots_[filling_];
+  std::copy(bytes, bytes + size, s.in.get() + s.filled);
+  s.filled += size;
 }
 
-bool deflate_pieces::flush(bool last, std::string& out) {
-  if (!started_) {
-    out += "\x78\xda";  // deflate in a 32 KB window, compressed hard
-    started_ = true;
+void deflate_pieces::deflate(slot& s) {
+  s.deflated = libdeflate_deflate_compress(s.compressor, s.in.get(), s.filled,
+                                           s.out.get(), s.out_size);
+  s.filled = 0;
+}
+
+bool deflate_pieces::flush(bool last, const put_bytes& put) {
+  slot& s = slots_[filling_];
+  adler_ = libdeflate_adler32(adler_, s.in.get(), s.filled);
+  if (parallel_ && !pending_ && !last) {
+    try {
+      worker_ = std::thread(deflate, std::ref(s));
+      pending_ = true;
+      filling_ ^= 1;
+      return true;
+    } catch (const std::system_error&) {
+      // No thread to be had: the piece is deflated here.
+    }
   }
-  adler_ = libdeflate_adler32(adler_, in_.get(), filled_);
-  const std::size_t n = libdeflate_deflate_compress(
-      compressor_, in_.get(), filled_, out_.get(), out_size_);
-  filled_ = 0;
-  if (n == 0) return false;
-  const auto* bytes = reinterpret_cast<const char*>(out_.get());
+  deflate(s);
+  bool ok = true;
+  if (pending_) {
+    worker_.join();
+    pending_ = false;
+    ok = append(slots_[filling_ ^ 1], false, put);
+  }
+  return ok && append(s, last, put);
+}
+
+bool deflate_pieces::append(slot& s, bool last, const put_bytes& put) {
+  if (s.deflated == 0) return false;
+  if (!started_) {
+    started_ = true;
+    if (!put("\x78\xda")) return false;  // deflate, a 32 KB window, hard
+  }
+  const auto* bytes = reinterpret_cast<const char*>(s.out.get());
   if (last) {
-    out.append(bytes, n);
-    for (int shift = 24; shift >= 0; shift -= 8)
-      out += static_cast<char>(adler_ >> shift & 0xFF);
-    return true;
+    char adler[4];
+    for (int i = 0; i < 4; ++i)
+      adler[i] = static_cast<char>(adler_ >> (24 - 8 * i) & 0xFF);
+    return put({bytes, s.deflated}) && put({adler, 4});
   }
   // The piece's last block made not the last, then an empty stored block
   // after its end-of-block, which brings the next piece to a byte's start.
-  const deflate_ends ends = find_deflate_ends(out_.get(), n);
+  const deflate_ends ends = find_deflate_ends(s.out.get(), s.deflated);
   if (!ends.found) return false;
-  out_[ends.last_block / 8] &=
+  s.out[ends.last_block / 8] &=
       static_cast<uint8_t>(~(1u << (ends.last_block % 8)));
   const std::size_t whole = ends.end / 8;
   const auto rest = static_cast<unsigned>(ends.end % 8);
-  out.append(bytes, whole);
-  // The stored block's three header bits, all zero, then zeros to the
-  // byte's end.
+  // The stored block's three header bits, all zero, and zeros to the
+  // byte's end; then its length, none, and the length's inverse.
+  char tail[6];
+  std::size_t n = 0;
   if (rest == 0) {
-    out += '\0';
+    tail[n++] = 0;
   } else {
-    out += static_cast<char>(out_[whole] & ((1u << rest) - 1));
-    if (rest > 5) out += '\0';
+    tail[n++] = static_cast<char>(s.out[whole] & ((1u << rest) - 1));
+    if (rest > 5) tail[n++] = 0;
   }
-  out.append("\0\0\xff\xff", 4);  // its length, none, and the length's inverse
-  return true;
+  for (const char c : {'\0', '\0', '\xff', '\xff'}) tail[n++] = c;
+  return put({bytes, whole}) && put({tail, n});
 }

@@ -172,8 +172,11 @@ class picture_lines {
 };
 
 // Pixels are deflated a piece at a time, so that memory stays bounded
-// however tall the picture: the pieces cost 1 % in size at most.
-constexpr uint64_t piece_bytes = 512 << 10;
+// however tall the picture (pieces of 256 KB cost under 1 % in size), and
+// two larger pieces at once (1.5 MB more) while the picture's own cells
+// take little.
+constexpr int parallel_rows = 2000;
+uint64_t piece_bytes(bool parallel) { return parallel ? 512 << 10 : 256 << 10; }
 
 // Lines of glyph cells repeat whole, a line or a cell row apart, and a
 // deeper search finds more of them. Measured on the gallery's pictures:
@@ -209,28 +212,41 @@ bool encode(const png_job& job) {
           ? 3 * static_cast<std::size_t>(job.width)
           : (static_cast<std::size_t>(job.width) * job.depth + 7) / 8;
   const uint64_t data_size = (line_bytes + 1) * uint64_t{job.height};
+  // Pieces of one size, two at least where the level is a slow one.
+  const bool parallel = job.picture->rows() <= parallel_rows;
+  const uint64_t pieces = std::max<uint64_t>(
+      deflate_level(data_size) == 9 ? 1 : 2,
+      (data_size + piece_bytes(parallel) - 1) / piece_bytes(parallel));
   deflate_pieces pixels(
       deflate_level(data_size),
-      static_cast<std::size_t>(std::min<uint64_t>(data_size, piece_bytes)));
-  bool ok = pixels.ready();
+      static_cast<std::size_t>((data_size + pieces - 1) / pieces),
+      parallel && pieces > 1);
+  // IDAT chunks of 64 KB.
   std::string idat;
-  const auto put_idat = [&](bool last) {
-    ok = ok && pixels.flush(last, idat);
-    for (std::size_t at = 0; at < idat.size() && ok; at += 1 << 16)
-      ok = put_chunk(job.out, "IDAT",
-                     std::string_view(idat).substr(at, 1 << 16));
-    idat.clear();
+  const auto put_idat = [&](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t n = std::min(bytes.size(), (1u << 16) - idat.size());
+      idat.append(bytes.substr(0, n));
+      bytes.remove_prefix(n);
+      if (idat.size() == 1u << 16) {
+        if (!put_chunk(job.out, "IDAT", idat)) return false;
+        idat.clear();
+      }
+    }
+    return true;
   };
+  bool ok = pixels.ready();
   picture_lines lines(job);
   while (const uint8_t* line = ok ? lines.next() : nullptr) {
     for (std::size_t at = 0; at < line_bytes + 1 && ok;) {
-      if (pixels.room() == 0) put_idat(false);
+      if (pixels.room() == 0) ok = pixels.flush(false, put_idat);
       const std::size_t n = std::min(line_bytes + 1 - at, pixels.room());
       pixels.take(line + at, n);
       at += n;
     }
   }
-  put_idat(true);
+  ok = ok && pixels.flush(true, put_idat) &&
+       (idat.empty() || put_chunk(job.out, "IDAT", idat));
   return ok && put_chunk(job.out, "IEND", "");
 }
 
