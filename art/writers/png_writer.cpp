@@ -179,11 +179,12 @@ constexpr int parallel_rows = 2000;
 uint64_t piece_bytes(bool parallel) { return parallel ? 512 << 10 : 256 << 10; }
 
 // Lines of glyph cells repeat whole, a line or a cell row apart, and a
-// deeper search finds more of them. Measured on the gallery's pictures:
-// level 9 makes one of up to 160 KB of pixels 10 to 25 % smaller than
-// zlib's level 6 in 2 ms at most, level 8 one of up to 1 MB 5 to 20 %; a
-// taller picture takes level 7, as small as zlib's in two thirds of its
-// time (level 8 would take half as long again).
+// deeper search finds more of them. Measured on the gallery's pictures
+// against zlib's level 6 told of the long matches: level 9 makes one of up
+// to 160 KB of pixels 3 to 29 % smaller in 2 ms at most, level 8 one of up
+// to 1 MB 2 to 23 % smaller in up to 1.5 times zlib's time; a taller
+// picture takes level 7, as small as zlib's in two thirds of its time
+// (level 8 would take twice as long as zlib).
 int deflate_level(uint64_t data_size) {
   return data_size <= (160u << 10) ? 9 : data_size <= (1u << 20) ? 8 : 7;
 }
