@@ -32,6 +32,7 @@ struct png_job {
   int base_height;         // pixel rows of the picture before stretching
   uint8_t* base;           // a scaled line of four-bit pixels, a byte each
   uint8_t* line;  // the line as written: its filter byte, then its pixels
+  bool lettered;  // a tenth of the cells or more in glyphs of varied rows
 };
 
 // A glyph row's bits (up to 9) spread to fields of 1, 2 or 4 bits, all
@@ -181,12 +182,14 @@ uint64_t piece_bytes(bool parallel) { return parallel ? 512 << 10 : 256 << 10; }
 // Lines of glyph cells repeat whole, a line or a cell row apart, and a
 // deeper search finds more of them. Measured on the gallery's pictures
 // against zlib's level 6 told of the long matches: level 9 makes one of up
-// to 160 KB of pixels 3 to 29 % smaller in 2 ms at most, level 8 one of up
-// to 1 MB 2 to 23 % smaller in up to 1.5 times zlib's time; a taller
-// picture takes level 7, as small as zlib's in two thirds of its time
-// (level 8 would take twice as long as zlib).
-int deflate_level(uint64_t data_size) {
-  return data_size <= (160u << 10) ? 9 : data_size <= (1u << 20) ? 8 : 7;
+// to 160 KB of pixels 3 to 29 % smaller in 2 ms at most; level 8 one of up
+// to 1 MB in blocks and shades 2 to 23 % smaller in up to 1.3 times zlib's
+// time, but takes twice as long on letters and lines, whose short varied
+// matches level 7 finds as well as zlib in two thirds of its time. A
+// taller picture takes level 7 too.
+int deflate_level(uint64_t data_size, bool lettered) {
+  if (data_size <= (160u << 10)) return 9;
+  return data_size <= (1u << 20) && !lettered ? 8 : 7;
 }
 
 // The picture as PNG chunks: its header, palette, pixels deflated into
@@ -216,10 +219,10 @@ bool encode(const png_job& job) {
   // Pieces of one size, two at least where the level is a slow one.
   const bool parallel = job.picture->rows() <= parallel_rows;
   const uint64_t pieces = std::max<uint64_t>(
-      deflate_level(data_size) == 9 ? 1 : 2,
+      deflate_level(data_size, job.lettered) == 9 ? 1 : 2,
       (data_size + piece_bytes(parallel) - 1) / piece_bytes(parallel));
   deflate_pieces pixels(
-      deflate_level(data_size),
+      deflate_level(data_size, job.lettered),
       static_cast<std::size_t>((data_size + pieces - 1) / pieces),
       parallel && pieces > 1);
   // IDAT chunks of 64 KB.
@@ -260,20 +263,28 @@ bool write_png(std::FILE* out, const picture_source& source,
   const std::size_t colours = looks.palette.size();
 
   // Which colours show: a foreground where a glyph has pixels, a
-  // background where it leaves some.
-  std::vector<bool> ink(512), paper(512);
-  for (int g = 0; g < 512; ++g)
+  // background where it leaves some. And how many cells hold glyphs of
+  // three or more different rows (letters, lines), not blocks or shades.
+  std::vector<bool> ink(512), paper(512), varied(512);
+  for (int g = 0; g < 512; ++g) {
+    const unsigned first = glyphs.bits(g, 0);
+    unsigned second = first;
     for (int y = 0; y < glyphs.height(); ++y) {
       const unsigned bits = glyphs.bits(g, y);
       if (bits) ink[g] = true;
       if (bits != (1u << glyphs.width()) - 1) paper[g] = true;
+      if (bits != first && second == first) second = bits;
+      if (bits != first && bits != second) varied[g] = true;
     }
+  }
   std::vector<bool> shown(colours);
+  uint64_t varied_cells = 0;
   for (int r = 0; r < source.rows(); ++r) {
     const picture_cell* row = source.row(r);
     for (int x = 0; x < looks.width; ++x) {
       if (ink[row[x].glyph()]) shown[row[x].fg] = true;
       if (paper[row[x].glyph()]) shown[row[x].bg] = true;
+      varied_cells += varied[row[x].glyph()];
     }
   }
   // The PNG's palette. A picture in its text colours keeps their 16
@@ -337,20 +348,22 @@ bool write_png(std::FILE* out, const picture_source& source,
                                 : 0);
   std::vector<uint8_t> line(
       static_cast<std::size_t>(base_width) * scale * bytes_a_pixel + 1);
-  const png_job job = {out,
-                       &source,
-                       &glyphs,
-                       depth,
-                       index_of.data(),
-                       looks.palette.data(),
-                       png_palette.data(),
-                       static_cast<int>(png_palette.size()),
-                       scale,
-                       static_cast<uint32_t>(base_width * scale),
-                       static_cast<uint32_t>(tall * scale),
-                       base_height,
-                       base.data(),
-                       line.data()};
+  const png_job job = {
+      out,
+      &source,
+      &glyphs,
+      depth,
+      index_of.data(),
+      looks.palette.data(),
+      png_palette.data(),
+      static_cast<int>(png_palette.size()),
+      scale,
+      static_cast<uint32_t>(base_width * scale),
+      static_cast<uint32_t>(tall * scale),
+      base_height,
+      base.data(),
+      line.data(),
+      varied_cells * 10 >= static_cast<uint64_t>(source.rows()) * looks.width};
   if (job.width == 0 || job.height == 0) return false;
   return encode(job) && std::fflush(out) == 0 && !std::ferror(out);
 }
