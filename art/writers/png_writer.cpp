@@ -32,7 +32,7 @@ struct png_job {
   int base_height;         // pixel rows of the picture before stretching
   uint8_t* base;           // a scaled line of four-bit pixels, a byte each
   uint8_t* line;  // the line as written: its filter byte, then its pixels
-  bool lettered;  // a tenth of the cells or more in glyphs of varied rows
+  bool lettered;  // an eighth of the cells or more in glyphs of varied rows
 };
 
 // A glyph row's bits (up to 9) spread to fields of 1, 2 or 4 bits, all
@@ -180,16 +180,18 @@ constexpr int parallel_rows = 2000;
 uint64_t piece_bytes(bool parallel) { return parallel ? 512 << 10 : 256 << 10; }
 
 // Lines of glyph cells repeat whole, a line or a cell row apart, and a
-// deeper search finds more of them. Measured on the gallery's pictures
-// against zlib's level 6 told of the long matches: level 9 makes one of up
-// to 160 KB of pixels 3 to 29 % smaller in 2 ms at most; level 8 one of up
-// to 1 MB in blocks and shades 2 to 23 % smaller in up to 1.3 times zlib's
-// time, but takes twice as long on letters and lines, whose short varied
-// matches level 7 finds as well as zlib in two thirds of its time. A
-// taller picture takes level 7 too.
+// deeper search finds more of them, at a cost that grows with the picture
+// and doubles where letters and lines (glyphs of three or more different
+// rows) fill an eighth of the cells or more. Measured on the gallery's and
+// the scene's art against ansilove (whose files these levels keep every
+// picture no larger than): level 9 up to 480 KB of pixels (8 on letters,
+// where 9 takes twice as long for 1 to 4 %), level 8 up to 2 MB (7 on
+// letters), level 7 beyond, where 8 would take twice as long.
 int deflate_level(uint64_t data_size, bool lettered) {
   if (data_size <= (160u << 10)) return 9;
-  return data_size <= (1u << 20) && !lettered ? 8 : 7;
+  if (data_size <= (480u << 10)) return lettered ? 8 : 9;
+  if (data_size <= (2u << 20)) return lettered ? 7 : 8;
+  return 7;
 }
 
 // The picture as PNG chunks: its header, palette, pixels deflated into
@@ -363,7 +365,7 @@ bool write_png(std::FILE* out, const picture_source& source,
       base_height,
       base.data(),
       line.data(),
-      varied_cells * 10 >= static_cast<uint64_t>(source.rows()) * looks.width};
+      varied_cells * 8 >= static_cast<uint64_t>(source.rows()) * looks.width};
   if (job.width == 0 || job.height == 0) return false;
   return encode(job) && std::fflush(out) == 0 && !std::ferror(out);
 }
