@@ -173,11 +173,10 @@ class picture_lines {
 };
 
 // Pixels are deflated a piece at a time, so that memory stays bounded
-// however tall the picture (pieces of 256 KB cost under 1 % in size), and
-// two larger pieces at once (1.5 MB more) while the picture's own cells
-// take little.
+// however tall the picture (pieces of 256 KB cost under 1 % in size); while
+// the picture's own cells take little, in pieces of up to 512 KB, two at
+// once (1.5 MB more).
 constexpr int parallel_rows = 2000;
-uint64_t piece_bytes(bool parallel) { return parallel ? 512 << 10 : 256 << 10; }
 
 // Lines of glyph cells repeat whole, a line or a cell row apart, and a
 // deeper search finds more of them, at a cost that grows with the picture
@@ -185,7 +184,7 @@ uint64_t piece_bytes(bool parallel) { return parallel ? 512 << 10 : 256 << 10; }
 // rows) fill an eighth of the cells or more. Measured on the gallery's and
 // the scene's art against ansilove (whose files these levels keep every
 // picture no larger than): level 9 up to 480 KB of pixels (8 on letters,
-// where 9 takes twice as long for 1 to 4 %), level 8 up to 2 MB (7 on
+// where 9 takes half as long again for 1 to 4 %), level 8 up to 2 MB (7 on
 // letters), level 7 beyond, where 8 would take twice as long.
 int deflate_level(uint64_t data_size, bool lettered) {
   if (data_size <= (160u << 10)) return 9;
@@ -219,13 +218,13 @@ bool encode(const png_job& job) {
           : (static_cast<std::size_t>(job.width) * job.depth + 7) / 8;
   const uint64_t data_size = (line_bytes + 1) * uint64_t{job.height};
   // Pieces of one size, two at least where the level is a slow one.
+  const int level = deflate_level(data_size, job.lettered);
   const bool parallel = job.picture->rows() <= parallel_rows;
-  const uint64_t pieces = std::max<uint64_t>(
-      deflate_level(data_size, job.lettered) == 9 ? 1 : 2,
-      (data_size + piece_bytes(parallel) - 1) / piece_bytes(parallel));
+  const uint64_t most = parallel ? 512 << 10 : 256 << 10;
+  const uint64_t pieces =
+      std::max<uint64_t>(level == 9 ? 1 : 2, (data_size + most - 1) / most);
   deflate_pieces pixels(
-      deflate_level(data_size, job.lettered),
-      static_cast<std::size_t>((data_size + pieces - 1) / pieces),
+      level, static_cast<std::size_t>((data_size + pieces - 1) / pieces),
       parallel && pieces > 1);
   // IDAT chunks of 64 KB.
   std::string idat;
