@@ -98,7 +98,7 @@ TEST(DeflatePieces, JoinedPiecesInflateToTheBytesTaken) {
       EXPECT_EQ(inflated(stream, c.data.size()), c.data);
     }
   // A piece's stream ends at any bit of its last byte: pieces of every
-  // size from 1 to 64 bytes join there.
+  // size from 1 to 64 bytes join there (every other size two at once).
   for (std::size_t piece = 1; piece <= 64; ++piece) {
     SCOPED_TRACE(piece);
     const bytes data = words(piece * 5 + 3);
