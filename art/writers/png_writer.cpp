@@ -1,13 +1,15 @@
 #include "art/writers/png_writer.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "art/picture/picture_glyphs.h"
+#include "art/writers/deflate_pieces.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct png_job {
   int base_height;         // pixel rows of the picture before stretching
   uint8_t* base;           // a scaled line of four-bit pixels, a byte each
   uint8_t* line;  // the line as written: its filter byte, then its pixels
+  bool lettered;  // an eighth of the cells or more in glyphs of varied rows
 };
 
 // A glyph row's bits (up to 9) spread to fields of 1, 2 or 4 bits, all
@@ -133,9 +136,7 @@ bool put_chunk(std::FILE* out, const char* type, std::string_view data) {
   put_u32(chunk, static_cast<uint32_t>(data.size()));
   chunk += type;
   chunk += data;
-  const auto* bytes = reinterpret_cast<const Bytef*>(chunk.data());
-  put_u32(chunk, static_cast<uint32_t>(
-                     crc32(0, bytes + 4, static_cast<uInt>(chunk.size() - 4))));
+  put_u32(chunk, libdeflate_crc32(0, chunk.data() + 4, chunk.size() - 4));
   return std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
 }
 
@@ -171,66 +172,25 @@ class picture_lines {
   const picture_cell* row_ = nullptr;
 };
 
-struct deflate_tuning {
-  int good, lazy, nice, chain;
-};
+// Pixels are deflated a piece at a time, so that memory stays bounded
+// however tall the picture (pieces of 256 KB cost under 1 % in size); while
+// the picture's own cells take little, in pieces of up to 512 KB, two at
+// once (1.5 MB more).
+constexpr int parallel_rows = 2000;
 
-// zlib's level 6 as tuned, with a window no larger than the data (a small
-// picture needs no more), its output handed on 64 KB at a time.
-class deflater {
- public:
-  deflater(const deflate_tuning& t, uint64_t data_size) {
-    int window = 9;
-    while (window < 15 && (uint64_t{1} << window) < data_size) ++window;
-    ready_ = deflateInit2(&z_, 6, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) ==
-                 Z_OK &&
-             deflateTune(&z_, t.good, t.lazy, t.nice, t.chain) == Z_OK;
-  }
-  deflater(const deflater&) = delete;
-  deflater& operator=(const deflater&) = delete;
-  ~deflater() { deflateEnd(&z_); }
-
-  bool ready() const { return ready_; }
-
-  template <typename Put>
-  bool take(const uint8_t* bytes, std::size_t size, Put&& put) {
-    z_.next_in = const_cast<Bytef*>(bytes);
-    z_.avail_in = static_cast<uInt>(size);
-    return drain(Z_NO_FLUSH, put);
-  }
-  template <typename Put>
-  bool finish(Put&& put) {
-    return drain(Z_FINISH, put);
-  }
-
- private:
-  template <typename Put>
-  bool drain(int flush, Put&& put) {
-    do {
-      z_.next_out = out_;
-      z_.avail_out = sizeof out_;
-      const int status = deflate(&z_, flush);
-      if (status == Z_STREAM_ERROR) return false;
-      put(std::string_view(reinterpret_cast<char*>(out_),
-                           sizeof out_ - z_.avail_out));
-    } while (z_.avail_out == 0);
-    return true;
-  }
-
-  z_stream z_ = {};
-  bool ready_ = false;
-  Bytef out_[1 << 16];
-};
-
-// The bytes deflated whole into to.
-bool deflated(const std::string& bytes, const deflate_tuning& t,
-              std::string& to) {
-  deflater z(t, bytes.size());
-  const auto append = [&](std::string_view s) { to += s; };
-  return z.ready() &&
-         z.take(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                append) &&
-         z.finish(append);
+// Lines of glyph cells repeat whole, a line or a cell row apart, and a
+// deeper search finds more of them, at a cost that grows with the picture
+// and doubles where letters and lines (glyphs of three or more different
+// rows) fill an eighth of the cells or more. Measured on the gallery's and
+// the scene's art against ansilove (whose files these levels keep every
+// picture no larger than): level 9 up to 480 KB of pixels (8 on letters,
+// where 9 takes half as long again for 1 to 4 %), level 8 up to 2 MB (7 on
+// letters), level 7 beyond, where 8 would take twice as long.
+int deflate_level(uint64_t data_size, bool lettered) {
+  if (data_size <= (160u << 10)) return 9;
+  if (data_size <= (480u << 10)) return lettered ? 8 : 9;
+  if (data_size <= (2u << 20)) return lettered ? 7 : 8;
+  return 7;
 }
 
 // The picture as PNG chunks: its header, palette, pixels deflated into
@@ -257,35 +217,41 @@ bool encode(const png_job& job) {
           ? 3 * static_cast<std::size_t>(job.width)
           : (static_cast<std::size_t>(job.width) * job.depth + 7) / 8;
   const uint64_t data_size = (line_bytes + 1) * uint64_t{job.height};
-  // Lines of glyph cells repeat whole, a line or a cell row apart: matches
-  // are long and worth taking whole. Measured on the art set, zlib's level 6
-  // told so finds 1 to 2 % fewer bytes in its own time; searching further
-  // finds more on some pictures and fewer on others, at up to twice the
-  // time: a small picture of up to 16 colours (to 256 KB of pixels, a few
-  // milliseconds) is deflated both ways and the smaller kept. (Level 8
-  // takes three times as long.)
-  constexpr deflate_tuning long_matches = {8, 258, 258, 128};
-  constexpr deflate_tuning further = {4, 258, 258, 256};
-  bool ok = true;
+  // Pieces of one size, two at least where the level is a slow one.
+  const int level = deflate_level(data_size, job.lettered);
+  const bool parallel = job.picture->rows() <= parallel_rows;
+  const uint64_t most = parallel ? 512 << 10 : 256 << 10;
+  const uint64_t pieces =
+      std::max<uint64_t>(level == 9 ? 1 : 2, (data_size + most - 1) / most);
+  deflate_pieces pixels(
+      level, static_cast<std::size_t>((data_size + pieces - 1) / pieces),
+      parallel && pieces > 1);
+  // IDAT chunks of 64 KB.
+  std::string idat;
   const auto put_idat = [&](std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size() && ok; at += 1 << 16)
-      ok = put_chunk(job.out, "IDAT", bytes.substr(at, 1 << 16));
+    while (!bytes.empty()) {
+      const std::size_t n = std::min(bytes.size(), (1u << 16) - idat.size());
+      idat.append(bytes.substr(0, n));
+      bytes.remove_prefix(n);
+      if (idat.size() == 1u << 16) {
+        if (!put_chunk(job.out, "IDAT", idat)) return false;
+        idat.clear();
+      }
+    }
+    return true;
   };
+  bool ok = pixels.ready();
   picture_lines lines(job);
-  if (data_size <= (256u << 10) && job.depth > 0 && job.depth <= 4) {
-    std::string pixels;
-    while (const uint8_t* line = lines.next())
-      pixels.append(reinterpret_cast<const char*>(line), line_bytes + 1);
-    std::string a, b;
-    ok = deflated(pixels, long_matches, a) && deflated(pixels, further, b);
-    if (ok) put_idat(a.size() <= b.size() ? a : b);
-  } else {
-    deflater z(long_matches, data_size);
-    ok = z.ready();
-    while (const uint8_t* line = ok ? lines.next() : nullptr)
-      ok = z.take(line, line_bytes + 1, put_idat);
-    ok = ok && z.finish(put_idat);
+  while (const uint8_t* line = ok ? lines.next() : nullptr) {
+    for (std::size_t at = 0; at < line_bytes + 1 && ok;) {
+      if (pixels.room() == 0) ok = pixels.flush(false, put_idat);
+      const std::size_t n = std::min(line_bytes + 1 - at, pixels.room());
+      pixels.take(line + at, n);
+      at += n;
+    }
   }
+  ok = ok && pixels.flush(true, put_idat) &&
+       (idat.empty() || put_chunk(job.out, "IDAT", idat));
   return ok && put_chunk(job.out, "IEND", "");
 }
 
@@ -298,20 +264,28 @@ bool write_png(std::FILE* out, const picture_source& source,
   const std::size_t colours = looks.palette.size();
 
   // Which colours show: a foreground where a glyph has pixels, a
-  // background where it leaves some.
-  std::vector<bool> ink(512), paper(512);
-  for (int g = 0; g < 512; ++g)
+  // background where it leaves some. And how many cells hold glyphs of
+  // three or more different rows (letters, lines), not blocks or shades.
+  std::vector<bool> ink(512), paper(512), varied(512);
+  for (int g = 0; g < 512; ++g) {
+    const unsigned first = glyphs.bits(g, 0);
+    unsigned second = first;
     for (int y = 0; y < glyphs.height(); ++y) {
       const unsigned bits = glyphs.bits(g, y);
       if (bits) ink[g] = true;
       if (bits != (1u << glyphs.width()) - 1) paper[g] = true;
+      if (bits != first && second == first) second = bits;
+      if (bits != first && bits != second) varied[g] = true;
     }
+  }
   std::vector<bool> shown(colours);
+  uint64_t varied_cells = 0;
   for (int r = 0; r < source.rows(); ++r) {
     const picture_cell* row = source.row(r);
     for (int x = 0; x < looks.width; ++x) {
       if (ink[row[x].glyph()]) shown[row[x].fg] = true;
       if (paper[row[x].glyph()]) shown[row[x].bg] = true;
+      varied_cells += varied[row[x].glyph()];
     }
   }
   // The PNG's palette. A picture in its text colours keeps their 16
@@ -375,20 +349,22 @@ bool write_png(std::FILE* out, const picture_source& source,
                                 : 0);
   std::vector<uint8_t> line(
       static_cast<std::size_t>(base_width) * scale * bytes_a_pixel + 1);
-  const png_job job = {out,
-                       &source,
-                       &glyphs,
-                       depth,
-                       index_of.data(),
-                       looks.palette.data(),
-                       png_palette.data(),
-                       static_cast<int>(png_palette.size()),
-                       scale,
-                       static_cast<uint32_t>(base_width * scale),
-                       static_cast<uint32_t>(tall * scale),
-                       base_height,
-                       base.data(),
-                       line.data()};
+  const png_job job = {
+      out,
+      &source,
+      &glyphs,
+      depth,
+      index_of.data(),
+      looks.palette.data(),
+      png_palette.data(),
+      static_cast<int>(png_palette.size()),
+      scale,
+      static_cast<uint32_t>(base_width * scale),
+      static_cast<uint32_t>(tall * scale),
+      base_height,
+      base.data(),
+      line.data(),
+      varied_cells * 8 >= static_cast<uint64_t>(source.rows()) * looks.width};
   if (job.width == 0 || job.height == 0) return false;
   return encode(job) && std::fflush(out) == 0 && !std::ferror(out);
 }

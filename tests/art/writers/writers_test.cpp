@@ -102,6 +102,40 @@ TEST(PngWriter, ScaleAndTheDosAspect) {
       ASSERT_EQ(tall.at(x, y), one.at(x, y * 400 / 480)) << x << "," << y;
 }
 
+// A picture whose pixels take several pieces to deflate reads as the
+// same pixels as each of its rows drawn alone, in an indexed PNG and in RGB.
+TEST(PngWriter, ATallPictureReadsWholeRowByRow) {
+  picture p = filled(80, 150, 0, 0, 0);
+  for (int r = 0; r < 150; ++r)
+    for (int x = 0; x < 80; ++x)
+      p.cells[static_cast<std::size_t>(r) * 80 + x] = {
+          static_cast<uint16_t>((x * 31 + r * 17) % 256),
+          static_cast<uint16_t>((x + r) % 16),
+          static_cast<uint16_t>((x * 3 + r * 5) % 16)};
+  for (const bool rgb_colours : {false, true}) {
+    SCOPED_TRACE(rgb_colours ? "rgb" : "indexed");
+    if (rgb_colours) {
+      // More than 256 colours shown: three bytes a pixel.
+      for (int i = 0; i < 300; ++i)
+        p.palette.push_back({static_cast<uint8_t>(i), 7, 9});
+      for (std::size_t i = 0; i < 300; ++i)
+        p.cells[i * 40 % p.cells.size()].bg = static_cast<uint16_t>(16 + i);
+    }
+    const decoded_png whole = decode_png(png_bytes(p));
+    ASSERT_EQ(whole.height, 150 * 16);
+    EXPECT_EQ(whole.colour_type, rgb_colours ? 2 : 3);
+    for (int r = 0; r < 150; ++r) {
+      picture row = p;
+      row.cells.assign(p.cells.begin() + r * 80, p.cells.begin() + r * 80 + 80);
+      const decoded_png alone = decode_png(png_bytes(row));
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < whole.width; ++x)
+          ASSERT_EQ(whole.at(x, r * 16 + y), alone.at(x, y))
+              << x << "," << r * 16 + y;
+    }
+  }
+}
+
 // The file's own font, any height, 512 glyphs, 8 or 9 pixels wide.
 TEST(PngWriter, TheFilesOwnFont) {
   picture p = filled(2, 1, 0, 15, 0);
