@@ -132,6 +132,44 @@ std::size_t plain_run(const uint8_t* p, const uint8_t* end) {
   return n;
 }
 
+// Which of 64 bytes are no plain characters (special) and which are
+// parameter characters (param), bit i for byte i: a block is read with one
+// look at its bytes, and what follows at each place found from the marks
+// alone, so that finding the next place waits on no load.
+struct block_marks {
+  uint64_t special = 0, param = 0;
+};
+constexpr std::size_t block_size = 64;
+
+block_marks marks_of(const uint8_t* p) {
+  block_marks m;
+#if defined(__SSE2__)
+  const __m128i escs = _mm_set1_epi8(esc), semicolons = _mm_set1_epi8(';');
+  for (unsigned k = 0; k < block_size; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    // 7 to 13 and '0' to '9', each as one unsigned range.
+    const __m128i control = _mm_sub_epi8(v, _mm_set1_epi8(7));
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i special = _mm_or_si128(
+        _mm_cmpeq_epi8(v, escs),
+        _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(6)), control));
+    const __m128i param = _mm_or_si128(
+        _mm_cmpeq_epi8(v, semicolons),
+        _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit));
+    m.special |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(special))}
+                 << k;
+    m.param |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(param))} << k;
+  }
+#else
+  for (unsigned k = 0; k < block_size; k += 8) {
+    const uint64_t v = eight::load(p + k);
+    m.special |= uint64_t{not_plain(v)} << k;
+    m.param |= uint64_t{eight::within(v, '0', '9') | eight::equal(v, ';')} << k;
+  }
+#endif
+  return m;
+}
+
 // Only ever called on paths that plain characters never take.
 void tell(ansi_event event) {
   if (ansi_observation.observer) [[unlikely]]
@@ -728,6 +766,63 @@ const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
   return q + 1;
 }
 
+// From p, with a block of bytes there: the characters, whole sequences
+// and line ends that start in its first part (so that a remembered
+// sequence's bytes lie in it), drawn as the collector would. The byte
+// after them: p when the first needs the collector.
+const uint8_t* run_block(const uint8_t* const p, const uint8_t* end,
+                         block_colours& colours) {
+  // A sequence starting further on is left to the next block.
+  constexpr unsigned last_start = block_size - 16;
+  const block_marks m = marks_of(p);
+  unsigned i = 0;
+  while (i <= last_start) {
+    const uint64_t ahead = m.special >> i;
+    const unsigned n =
+        ahead ? static_cast<unsigned>(__builtin_ctzll(ahead)) : block_size - i;
+    if (n != 0) {
+      text_attr = colours.attr();
+      if (n <= 8)
+        write_cells(eight::load(p + i), n);
+      else
+        write_cells({p + i, n});
+      i += n;
+      if (i > last_start) break;
+    }
+    const uint8_t c = p[i];
+    if (c == esc) {
+      const uint8_t* const at = p + i;
+      if (at[1] != '[') break;
+      // Seen before: the parameter characters' count from the marks, the
+      // memo's key from the bytes.
+      const unsigned first = i + 2;
+      const auto length =
+          static_cast<unsigned>(__builtin_ctzll(~(m.param >> first)));
+      if (length < 8) {
+        const uint64_t key = sequence_key(p + first, length);
+        const sequence_memo& memo = sequence_memo_of(key);
+        if (memo.key == key) {
+          run_remembered(memo, colours);
+          i = first + length + 1;
+          continue;
+        }
+      }
+      const uint8_t* next = run_sequence(at, end, colours);
+      if (!next) break;
+      i = static_cast<unsigned>(next - p);
+    } else if (c == 13 || c == 10) {
+      // Line ends, as ansi_emit_char draws them.
+      text_attr = colours.attr();
+      set_background(0);
+      write_char(c);
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return p + i;
+}
+
 // More of the sequence being collected, from p: its parameter characters
 // taken in one go (as many as it holds), and its command run when the
 // final character follows. The byte after what was taken: p when the
@@ -787,6 +882,13 @@ std::size_t ansi_write(std::span<const uint8_t> bytes) {
     // characters, whole sequences and line ends at once.
     if (ansi_state.pending_seq.empty()) {
       while (p < end) {
+        if (end - p >= static_cast<std::ptrdiff_t>(block_size)) {
+          const uint8_t* const next = run_block(p, end, colours);
+          if (next != p) {
+            p = next;
+            continue;
+          }
+        }
         if (plain_char(*p)) {
           // A run of characters, up to the first byte that is not one.
           text_attr = colours.attr();
