@@ -202,27 +202,29 @@ constexpr colour_change then(const colour_change& a, const colour_change& b) {
 // both is no key (a parameter character is never 0xFF).
 struct sequence_key {
   uint64_t low = ~uint64_t{0}, high = ~uint64_t{0};
-  friend bool operator==(const sequence_key&, const sequence_key&) = default;
+  // One test for both words.
+  friend bool operator==(const sequence_key& a, const sequence_key& b) {
+    return ((a.low ^ b.low) | (a.high ^ b.high)) == 0;
+  }
 };
 // Up to 15 parameter characters and the final one.
 constexpr unsigned longest_key = 16;
 
-// By how many bytes the key holds, 1 to 16: which bits of each word.
-constexpr struct key_mask_table {
-  sequence_key of[longest_key + 1];
-  constexpr key_mask_table() {
-    for (unsigned n = 1; n <= longest_key; ++n) {
-      of[n].low = n >= 8 ? ~uint64_t{0} : ~uint64_t{0} >> (64 - 8 * n);
-      of[n].high = n <= 8 ? 0 : ~uint64_t{0} >> (128 - 8 * n);
-    }
+// Sixteen bytes of 0xFF, then sixteen of 0: the sixteen from 16 - n on
+// keep the first n bytes of sixteen.
+constexpr struct key_mask_bytes {
+  uint8_t of[2 * longest_key] = {};
+  constexpr key_mask_bytes() {
+    for (unsigned i = 0; i < longest_key; ++i) of[i] = 0xFF;
   }
 } key_masks;
 
 // The key of a sequence whose final character is length bytes from p,
 // length below 16, with 16 bytes to read from p.
 sequence_key key_at(const uint8_t* p, unsigned length) {
-  const sequence_key& mask = key_masks.of[length + 1];
-  return {load_word(p) & mask.low, load_word(p + 8) & mask.high};
+  const uint8_t* const mask = key_masks.of + longest_key - (length + 1);
+  return {load_word(p) & load_word(mask),
+          load_word(p + 8) & load_word(mask + 8)};
 }
 
 struct sequence_memo {
@@ -244,18 +246,18 @@ struct sequence_memo {
 alignas(64) sequence_memo sequence_memos[512];
 
 sequence_memo& sequence_memo_of(const sequence_key& key) {
-  const uint64_t h =
-      (key.low + key.high * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u;
-  return sequence_memos[h >> 55];
+  return sequence_memos[((key.low ^ key.high) * 0x9E3779B97F4A7C15u) >> 55];
 }
 
-// The modifiers applied to fg and bg: bold ORs in 8, blink 16, reverse
-// exchanges them; attr_dirty cleared. Without branches: the modifiers
-// differ from one run of characters to the next.
+// The modifiers applied to fg and bg when they are due (attr_dirty): bold
+// ORs in 8, blink 16, reverse exchanges them; attr_dirty cleared. Without
+// branches: the modifiers and whether they are due differ from one run of
+// characters to the next.
 uint32_t with_modifiers(uint32_t w) {
+  const uint32_t due = 0u - (w >> 19 & 1);  // dirty_bit
   uint32_t fg = w & 0xFF, bg = w >> 8 & 0xFF;
-  fg |= w >> 13 & 24;  // bold_bit to 8, blink_bit to 16
-  const uint32_t swap = (fg ^ bg) & (0u - (w >> 18 & 1));
+  fg |= w >> 13 & 24 & due;  // bold_bit to 8, blink_bit to 16
+  const uint32_t swap = (fg ^ bg) & (0u - (w >> 18 & 1)) & due;
   fg ^= swap;
   bg ^= swap;
   return (w & (bold_bit | blink_bit | reverse_bit)) | fg | bg << 8;
@@ -633,14 +635,20 @@ class block_colours {
   block_colours(const block_colours&) = delete;
   block_colours& operator=(const block_colours&) = delete;
 
-  void change(const colour_change& c) { w_ = changed(w_, c); }
-  // The next character's, as ansi_emit_char has it.
+  void change(const colour_change& c) {
+    w_ = changed(w_, c);
+    attr_known_ = false;
+  }
+  // The next character's, as ansi_emit_char has it: worked out again only
+  // after a change (once the modifiers are applied, again they are not
+  // due).
   uint8_t attr() {
-    // With no branch: whether the modifiers are due differs from one run
-    // of characters to the next.
-    const uint32_t due = 0u - (w_ >> 19 & 1);  // dirty_bit
-    w_ = (with_modifiers(w_) & due) | (w_ & ~due);
-    return attr_of(w_);
+    if (!attr_known_) {
+      w_ = with_modifiers(w_);
+      attr_ = attr_of(w_);
+      attr_known_ = true;
+    }
+    return attr_;
   }
   void store() {
     set_colour_word(w_);
@@ -649,16 +657,19 @@ class block_colours {
   }
   void load() {
     w_ = colour_word();
+    attr_known_ = false;
     in_record_ = false;
   }
 
  private:
   uint32_t w_;
+  uint8_t attr_ = 0;
+  bool attr_known_ = false;
   bool in_record_ = false;
 };
 
 // A sequence remembered: its colours changed, or its command run.
-[[gnu::noinline]] void run_remembered_command(const sequence_memo& m) {
+void run_remembered_command(const sequence_memo& m) {
   ansi_params& ps = ansi_state.params;
   ps.count = m.count;
   std::memcpy(ps.value, &m.meaning, sizeof m.meaning);
@@ -676,7 +687,7 @@ void run_remembered(const sequence_memo& m, block_colours& colours) {
 }
 
 // Line ends, as ansi_emit_char draws them.
-[[gnu::noinline]] void line_end(uint8_t c, block_colours& colours) {
+void line_end(uint8_t c, block_colours& colours) {
   text_attr = colours.attr();
   set_background(0);
   write_char(c);
