@@ -95,12 +95,13 @@ struct layout {
   int left, top, right, bottom;
 };
 
+// Named as the tests are.
 constexpr layout layouts[] = {
-    {"whole 25-row screen", 25, 1, 1, 80, 25},
-    {"whole 50-row screen", 50, 1, 1, 80, 50},
-    {"window as wide as the screen", 25, 1, 5, 80, 22},
-    {"narrow window", 25, 10, 3, 50, 20},
-    {"one-row window", 50, 1, 40, 80, 40},
+    {"whole_25_row_screen", 25, 1, 1, 80, 25},
+    {"whole_50_row_screen", 50, 1, 1, 80, 50},
+    {"window_as_wide_as_the_screen", 25, 1, 5, 80, 22},
+    {"narrow_window", 25, 10, 3, 50, 20},
+    {"one_row_window", 50, 1, 40, 80, 40},
 };
 
 void PrintTo(const layout& l, std::ostream* os) { *os << l.name; }
@@ -186,12 +187,9 @@ TEST_P(BlockWrite, MatchesByteAtATime) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, BlockWrite, ::testing::ValuesIn(layouts), [](const auto& test) {
-      std::string n;
-      for (const char* p = test.param.name; *p; ++p)
-        n.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Layouts, BlockWrite, ::testing::ValuesIn(layouts),
+                         [](const auto& test) {
+                           return std::string(test.param.name);
+                         });
 
 }  // namespace
