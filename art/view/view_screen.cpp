@@ -149,7 +149,7 @@ void draw_status(cell_layer& layer, int row, const view_status& s,
   };
   if (s.pace > 0) add("auto %d rows/s  ", s.pace);
   if (s.rows == 0)
-    add("rows 0 of 0");
+    add("%s", "rows 0 of 0");
   else
     add("rows %d-%d of %d%s", at.top + 1, std::min(at.top + at.area, s.rows),
         s.rows, s.more ? "+" : "");
