@@ -668,7 +668,7 @@ class block_colours {
   bool in_record_ = false;
 };
 
-// A sequence remembered: its colours changed, or its command run.
+// A sequence remembered other than "m": its command run on its parameters.
 void run_remembered_command(const sequence_memo& m) {
   ansi_params& ps = ansi_state.params;
   ps.count = m.count;
@@ -679,6 +679,7 @@ void run_remembered_command(const sequence_memo& m) {
   run_command(m.final);
 }
 
+// A sequence remembered: its colours changed, or its command run.
 void run_remembered(const sequence_memo& m, block_colours& colours) {
   if (m.final == 'm')
     colours.change(m.change());
@@ -693,33 +694,18 @@ void line_end(uint8_t c, block_colours& colours) {
   write_char(c);
 }
 
-// A whole sequence at p (ESC "[", parameters, final character) before
-// end, run at once, its parameters read as they come: the byte after it.
-// nullptr when it is not there whole or is no plain command (a parameter
-// of three digits, too many characters, a byte that gives it up): then
-// the collector takes it a byte at a time.
+// A whole sequence at p (ESC "[" there, then parameters and the final
+// character before end), run at once, its parameters read as they come, and
+// remembered in memo (unless nullptr) under key: the byte after it. nullptr
+// when it is not there whole or is no plain command (a parameter of three
+// digits, too many characters, a byte that gives it up): then the collector
+// takes it a byte at a time.
 [[gnu::noinline]] const uint8_t* run_sequence(const uint8_t* p,
                                               const uint8_t* end,
-                                              block_colours& colours) {
-  if (end - p < 3 || p[1] != '[') return nullptr;
+                                              block_colours& colours,
+                                              sequence_memo* memo,
+                                              const sequence_key& key) {
   const uint8_t* const first = p + csi_text.size();
-  // A sequence of up to 16 bytes after ESC "[", the final character
-  // included, seen before?
-  sequence_memo* memo = nullptr;
-  sequence_key key;
-  if (end - first >= static_cast<std::ptrdiff_t>(longest_key)) {
-    unsigned length = 0;
-    while (length < longest_key && param_chars.contains(first[length]))
-      ++length;
-    if (length < longest_key) {
-      key = key_at(first, length);
-      memo = &sequence_memo_of(key);
-      if (memo->key == key) {
-        run_remembered(*memo, colours);
-        return first + length + 1;
-      }
-    }
-  }
   // The final character comes after 48 parameter characters at the most.
   const uint8_t* const last =
       end - first > static_cast<std::ptrdiff_t>(longest_params)
@@ -801,21 +787,23 @@ const uint8_t* draw_block(const uint8_t* const p, const uint8_t* end,
     if (c == esc) {
       const uint8_t* const at = p + i;
       if (at[1] != '[') break;
-      // Seen before: the parameter characters' count from the marks, the
+      // Seen before? The parameter characters' count from the marks, the
       // memo's key from the bytes.
       const unsigned first = i + 2;
       const auto length =
           static_cast<unsigned>(__builtin_ctzll(~(m.param >> first)));
+      sequence_memo* memo = nullptr;
+      sequence_key key;
       if (length < longest_key) {
-        const sequence_key key = key_at(p + first, length);
-        const sequence_memo& memo = sequence_memo_of(key);
-        if (memo.key == key) {
-          run_remembered(memo, colours);
+        key = key_at(p + first, length);
+        memo = &sequence_memo_of(key);
+        if (memo->key == key) {
+          run_remembered(*memo, colours);
           i = first + length + 1;
           continue;
         }
       }
-      const uint8_t* next = run_sequence(at, end, colours);
+      const uint8_t* next = run_sequence(at, end, colours, memo, key);
       if (!next) break;
       i = static_cast<unsigned>(next - p);
     } else if (c == 13 || c == 10) {
