@@ -55,81 +55,76 @@ constexpr byte_set accepted_chars("0123456789;ABCDHJKfmsu");
 constexpr byte_set final_chars("ABCDHJKfmsu");
 constexpr byte_set param_chars("0123456789;");
 
-// Drawn as it is when no sequence is being collected: neither ESC nor one
-// of the control characters 7 to 13, which have actions of their own.
-constexpr bool plain_char(uint8_t c) {
-  return c != esc && static_cast<unsigned>(c - 7) > 6u;
-}
-// Eight bytes at a time, as one word: which of them are in a set, as the
-// low eight bits of a mask, bit i for byte i.
-namespace eight {
-
-inline uint64_t load(const uint8_t* p) {
+// The eight bytes from p as one word, the first lowest.
+inline uint64_t load_word(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
 }
 
-#if defined(__SSE2__)
-inline __m128i lanes(uint64_t v) {
-  return _mm_cvtsi64_si128(static_cast<long long>(v));
-}
-inline __m128i bytes_of(uint8_t c) {
-  return _mm_set1_epi8(static_cast<char>(c));
-}
-inline unsigned bits(__m128i marks) {
-  return static_cast<unsigned>(_mm_movemask_epi8(marks)) & 0xFF;
-}
-// Where the byte is c.
-inline unsigned equal(uint64_t v, uint8_t c) {
-  return bits(_mm_cmpeq_epi8(lanes(v), bytes_of(c)));
-}
-// Where lo <= byte <= hi.
-inline unsigned within(uint64_t v, uint8_t lo, uint8_t hi) {
-  const __m128i above = _mm_sub_epi8(lanes(v), bytes_of(lo));
-  return bits(_mm_cmpeq_epi8(
-      _mm_min_epu8(above, bytes_of(static_cast<uint8_t>(hi - lo))), above));
-}
-#else
-// The same with 0x80 in each byte of a word where the byte is in the set,
-// exactly (no carry from one byte to the next), gathered at the end.
+#if !defined(__SSE2__)
+// Eight bytes at a time, as one word: which of them are in a set, as the
+// low eight bits of a mask, bit i for byte i. Worked out with 0x80 in each
+// byte of a word where the byte is in the set, exactly (no carry from one
+// byte to the next), gathered at the end.
+namespace eight {
+
 constexpr uint64_t ones = 0x0101010101010101u, highs = ones * 0x80,
                    lows = ones * 0x7F;
 constexpr unsigned bits(uint64_t marks) {
   return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080u) >> 56);
 }
+// Where the byte is c.
 constexpr unsigned equal(uint64_t v, uint8_t c) {
   const uint64_t t = v ^ (ones * c);
   return bits(~(((t & lows) + lows) | t) & highs);
 }
-// (For hi below 128.)
+// Where lo <= byte <= hi (hi below 128).
 constexpr unsigned within(uint64_t v, uint8_t lo, uint8_t hi) {
   const uint64_t low7 = v & lows;
   return bits((ones * (127u + hi + 1) - low7) & ~v &
               (low7 + ones * (127u - (lo - 1u))) & highs);
 }
-#endif
-
-// The index of the first byte marked.
-inline unsigned first(unsigned mask) {
-  return static_cast<unsigned>(__builtin_ctz(mask));
-}
 
 }  // namespace eight
+#endif
 
-// Where in v the bytes that are no plain characters are.
-unsigned not_plain(uint64_t v) {
-  return eight::equal(v, esc) | eight::within(v, 7, 13);
-}
+// Which of 64 bytes are no plain characters (special) and which are
+// parameter characters (param), bit i for byte i: a block is read with one
+// look at its bytes, and what follows at each place found from the marks
+// alone, so that finding the next place waits on no load.
+struct block_marks {
+  uint64_t special = 0, param = 0;
+};
+constexpr std::size_t block_size = 64;
 
-// How many plain characters come from p on, up to end.
-std::size_t plain_run(const uint8_t* p, const uint8_t* end) {
-  std::size_t n = 0;
-  for (; end - p - n >= 8; n += 8)
-    if (const unsigned marks = not_plain(eight::load(p + n)))
-      return n + eight::first(marks);
-  while (p + n < end && plain_char(p[n])) ++n;
-  return n;
+block_marks marks_of(const uint8_t* p) {
+  block_marks m;
+#if defined(__SSE2__)
+  const __m128i escs = _mm_set1_epi8(esc), semicolons = _mm_set1_epi8(';');
+  for (unsigned k = 0; k < block_size; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    // 7 to 13 and '0' to '9', each as one unsigned range.
+    const __m128i control = _mm_sub_epi8(v, _mm_set1_epi8(7));
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i special = _mm_or_si128(
+        _mm_cmpeq_epi8(v, escs),
+        _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(6)), control));
+    const __m128i param = _mm_or_si128(
+        _mm_cmpeq_epi8(v, semicolons),
+        _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit));
+    m.special |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(special))}
+                 << k;
+    m.param |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(param))} << k;
+  }
+#else
+  for (unsigned k = 0; k < block_size; k += 8) {
+    const uint64_t v = load_word(p + k);
+    m.special |= uint64_t{eight::equal(v, esc) | eight::within(v, 7, 13)} << k;
+    m.param |= uint64_t{eight::within(v, '0', '9') | eight::equal(v, ';')} << k;
+  }
+#endif
+  return m;
 }
 
 // Only ever called on paths that plain characters never take.
@@ -198,40 +193,71 @@ constexpr colour_change then(const colour_change& a, const colour_change& b) {
   return {a.keep & b.keep, (a.set & b.keep) | b.set};
 }
 
-// Sequences art repeats over and over ("ESC[0;1;33m", "ESC[s"), each
-// remembered by the word of its bytes after ESC "[" up to its final
-// character (0 past it), so that one seen before is looked up rather than
-// read again. Only ever holds what those bytes mean; ansi_init empties it.
+// Sequences art repeats over and over ("ESC[0;1;33;40m", "ESC[s"), each
+// remembered by its bytes after ESC "[" up to its final character, so that
+// one seen before is looked up rather than read again. Only ever holds what
+// those bytes mean; ansi_init empties it.
+//
+// The key: those bytes as two words, 0 past the final character. ~0 in
+// both is no key (a parameter character is never 0xFF).
+struct sequence_key {
+  uint64_t low = ~uint64_t{0}, high = ~uint64_t{0};
+  // One test for both words.
+  friend bool operator==(const sequence_key& a, const sequence_key& b) {
+    return ((a.low ^ b.low) | (a.high ^ b.high)) == 0;
+  }
+};
+// Up to 15 parameter characters and the final one.
+constexpr unsigned longest_key = 16;
+
+// Sixteen bytes of 0xFF, then sixteen of 0: the sixteen from 16 - n on
+// keep the first n bytes of sixteen.
+constexpr struct key_mask_bytes {
+  uint8_t of[2 * longest_key] = {};
+  constexpr key_mask_bytes() {
+    for (unsigned i = 0; i < longest_key; ++i) of[i] = 0xFF;
+  }
+} key_masks;
+
+// The key of a sequence whose final character is length bytes from p,
+// length below 16, with 16 bytes to read from p.
+sequence_key key_at(const uint8_t* p, unsigned length) {
+  const uint8_t* const mask = key_masks.of + longest_key - (length + 1);
+  return {load_word(p) & load_word(mask),
+          load_word(p + 8) & load_word(mask + 8)};
+}
+
 struct sequence_memo {
-  // ~0, no key (a byte after a parameter character is the final one, and
-  // no final is 0xFF when more bytes follow): nothing remembered.
-  uint64_t key = ~uint64_t{0};
+  sequence_key key;
+  // "m": what it does to the colours, keep in the low half and set in the
+  // high one; any other: its parameters, from the low byte up (fifteen
+  // parameter characters hold eight numbers at the most).
+  uint64_t meaning = 0;
   uint8_t final = 0;
-  // "m": what it does to the colours; any other: its parameters.
-  colour_change change;
   uint8_t count = 0;
   bool none = false;
-  uint8_t values[4] = {};
+
+  colour_change change() const {
+    return {static_cast<uint32_t>(meaning),
+            static_cast<uint32_t>(meaning >> 32)};
+  }
 };
-sequence_memo sequence_memos[512];
+// 32 bytes each, two to a cache line.
+alignas(64) sequence_memo sequence_memos[512];
 
-sequence_memo& sequence_memo_of(uint64_t key) {
-  return sequence_memos[(key * 0x9E3779B97F4A7C15u) >> 55];
+sequence_memo& sequence_memo_of(const sequence_key& key) {
+  return sequence_memos[((key.low ^ key.high) * 0x9E3779B97F4A7C15u) >> 55];
 }
 
-// The bytes after ESC "[" of a sequence whose final character is length
-// bytes on, as a memo's key: the word of those from p, 0 past the final.
-uint64_t sequence_key(const uint8_t* p, unsigned length) {
-  return eight::load(p) & (~uint64_t{0} >> (56 - 8 * length));
-}
-
-// The modifiers applied to fg and bg: bold ORs in 8, blink 16, reverse
-// exchanges them; attr_dirty cleared. Without branches: the modifiers
-// differ from one run of characters to the next.
+// The modifiers applied to fg and bg when they are due (attr_dirty): bold
+// ORs in 8, blink 16, reverse exchanges them; attr_dirty cleared. Without
+// branches: the modifiers and whether they are due differ from one run of
+// characters to the next.
 uint32_t with_modifiers(uint32_t w) {
+  const uint32_t due = 0u - (w >> 19 & 1);  // dirty_bit
   uint32_t fg = w & 0xFF, bg = w >> 8 & 0xFF;
-  fg |= w >> 13 & 24;  // bold_bit to 8, blink_bit to 16
-  const uint32_t swap = (fg ^ bg) & (0u - (w >> 18 & 1));
+  fg |= w >> 13 & 24 & due;  // bold_bit to 8, blink_bit to 16
+  const uint32_t swap = (fg ^ bg) & (0u - (w >> 18 & 1)) & due;
   fg ^= swap;
   bg ^= swap;
   return (w & (bold_bit | blink_bit | reverse_bit)) | fg | bg << 8;
@@ -609,14 +635,20 @@ class block_colours {
   block_colours(const block_colours&) = delete;
   block_colours& operator=(const block_colours&) = delete;
 
-  void change(const colour_change& c) { w_ = changed(w_, c); }
-  // The next character's, as ansi_emit_char has it.
+  void change(const colour_change& c) {
+    w_ = changed(w_, c);
+    attr_known_ = false;
+  }
+  // The next character's, as ansi_emit_char has it: worked out again only
+  // after a change (once the modifiers are applied, again they are not
+  // due).
   uint8_t attr() {
-    // With no branch: whether the modifiers are due differs from one run
-    // of characters to the next.
-    const uint32_t due = 0u - (w_ >> 19 & 1);  // dirty_bit
-    w_ = (with_modifiers(w_) & due) | (w_ & ~due);
-    return attr_of(w_);
+    if (!attr_known_) {
+      w_ = with_modifiers(w_);
+      attr_ = attr_of(w_);
+      attr_known_ = true;
+    }
+    return attr_;
   }
   void store() {
     set_colour_word(w_);
@@ -625,56 +657,55 @@ class block_colours {
   }
   void load() {
     w_ = colour_word();
+    attr_known_ = false;
     in_record_ = false;
   }
 
  private:
   uint32_t w_;
+  uint8_t attr_ = 0;
+  bool attr_known_ = false;
   bool in_record_ = false;
 };
 
-// A whole sequence at p (ESC "[", parameters, final character) before
-// end, run at once, its parameters read as they come: the byte after it.
-// nullptr when it is not there whole or is no plain command (a parameter
-// of three digits, too many characters, a byte that gives it up): then
-// the collector takes it a byte at a time.
-// A sequence remembered: its colours changed, or its command run.
-void run_remembered(const sequence_memo& m, block_colours& colours) {
-  if (m.final == 'm') {
-    colours.change(m.change);
-    return;
-  }
+// A sequence remembered other than "m": its command run on its parameters.
+void run_remembered_command(const sequence_memo& m) {
   ansi_params& ps = ansi_state.params;
   ps.count = m.count;
-  std::memcpy(ps.value, m.values, sizeof m.values);
+  std::memcpy(ps.value, &m.meaning, sizeof m.meaning);
   ps.next = 0;
   ps.none = m.none;
   ps.final_char = m.final;
   run_command(m.final);
 }
 
-const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
-                            block_colours& colours) {
-  if (end - p < 3 || p[1] != '[') return nullptr;
+// A sequence remembered: its colours changed, or its command run.
+void run_remembered(const sequence_memo& m, block_colours& colours) {
+  if (m.final == 'm')
+    colours.change(m.change());
+  else
+    run_remembered_command(m);
+}
+
+// Line ends, as ansi_emit_char draws them.
+void line_end(uint8_t c, block_colours& colours) {
+  text_attr = colours.attr();
+  set_background(0);
+  write_char(c);
+}
+
+// A whole sequence at p (ESC "[" there, then parameters and the final
+// character before end), run at once, its parameters read as they come, and
+// remembered in memo (unless nullptr) under key: the byte after it. nullptr
+// when it is not there whole or is no plain command (a parameter of three
+// digits, too many characters, a byte that gives it up): then the collector
+// takes it a byte at a time.
+[[gnu::noinline]] const uint8_t* run_sequence(const uint8_t* p,
+                                              const uint8_t* end,
+                                              block_colours& colours,
+                                              sequence_memo* memo,
+                                              const sequence_key& key) {
   const uint8_t* const first = p + csi_text.size();
-  // A sequence of up to eight bytes after ESC "[", the final character
-  // included, seen before?
-  sequence_memo* memo = nullptr;
-  uint64_t key = 0;
-  if (end - first >= 8) {
-    const uint64_t v = eight::load(first);
-    const unsigned others =
-        ~(eight::within(v, '0', '9') | eight::equal(v, ';')) & 0xFF;
-    const unsigned length = others ? eight::first(others) : 8;
-    if (length < 8) {
-      key = sequence_key(first, length);
-      memo = &sequence_memo_of(key);
-      if (memo->key == key) {
-        run_remembered(*memo, colours);
-        return first + length + 1;
-      }
-    }
-  }
   // The final character comes after 48 parameter characters at the most.
   const uint8_t* const last =
       end - first > static_cast<std::ptrdiff_t>(longest_params)
@@ -708,7 +739,8 @@ const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
     for (unsigned i = 0; i < count; ++i)
       change = then(change, colour_changes.of[values[i]]);
     colours.change(change);
-    if (memo) *memo = {key, final, change};
+    if (memo)
+      *memo = {key, change.keep | uint64_t{change.set} << 32, final, 0, false};
   } else {
     if (!final_chars.contains(final)) return nullptr;
     ansi_params& ps = ansi_state.params;
@@ -717,15 +749,85 @@ const uint8_t* run_sequence(const uint8_t* p, const uint8_t* end,
     ps.none = q == first;
     ps.final_char = final;
     if (memo) {
-      // Seven parameter characters hold four numbers at the most.
-      *memo = {key, final, {}, ps.count, ps.none, {}};
-      std::memcpy(memo->values, values, sizeof memo->values);
+      *memo = {key, 0, final, ps.count, ps.none};
+      std::memcpy(&memo->meaning, values, sizeof memo->meaning);
     }
     // Only "m" and a parameter drawn as text use the colours, and no
     // parameter here is drawn.
     run_command(final);
   }
   return q + 1;
+}
+
+// From p, with a block of bytes to read there: the characters, whole
+// sequences and line ends that start in its first part (so that a
+// remembered sequence's bytes lie in it) and before end, drawn as the
+// collector would. The byte after them: p when the first needs the
+// collector.
+const uint8_t* draw_block(const uint8_t* const p, const uint8_t* end,
+                          block_colours& colours) {
+  // A sequence starting further on is left to the next block.
+  constexpr unsigned last_start = block_size - 2 - longest_key;
+  const block_marks m = marks_of(p);
+  unsigned i = 0;
+  while (i <= last_start) {
+    const uint64_t ahead = m.special >> i;
+    const unsigned n =
+        ahead ? static_cast<unsigned>(__builtin_ctzll(ahead)) : block_size - i;
+    if (n != 0) {
+      text_attr = colours.attr();
+      if (n <= 8)
+        write_cells(load_word(p + i), n);
+      else
+        write_cells({p + i, n});
+      i += n;
+      if (i > last_start) break;
+    }
+    const uint8_t c = p[i];
+    if (c == esc) {
+      const uint8_t* const at = p + i;
+      if (at[1] != '[') break;
+      // Seen before? The parameter characters' count from the marks, the
+      // memo's key from the bytes.
+      const unsigned first = i + 2;
+      const auto length =
+          static_cast<unsigned>(__builtin_ctzll(~(m.param >> first)));
+      sequence_memo* memo = nullptr;
+      sequence_key key;
+      if (length < longest_key) {
+        key = key_at(p + first, length);
+        memo = &sequence_memo_of(key);
+        if (memo->key == key) {
+          run_remembered(*memo, colours);
+          i = first + length + 1;
+          continue;
+        }
+      }
+      const uint8_t* next = run_sequence(at, end, colours, memo, key);
+      if (!next) break;
+      i = static_cast<unsigned>(next - p);
+    } else if (c == 13 || c == 10) {
+      line_end(c, colours);
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return p + i;
+}
+
+// draw_block from p; the last bytes, fewer than a block, from a copy whose
+// bytes past them are ESC, which neither a character nor a sequence goes
+// on into.
+const uint8_t* run_block(const uint8_t* p, const uint8_t* end,
+                         block_colours& colours) {
+  if (end - p >= static_cast<std::ptrdiff_t>(block_size)) [[likely]]
+    return draw_block(p, end, colours);
+  uint8_t copy[block_size];
+  const auto n = static_cast<std::size_t>(end - p);
+  std::memcpy(copy, p, n);
+  std::memset(copy + n, esc, block_size - n);
+  return p + (draw_block(copy, copy + n, colours) - copy);
 }
 
 // More of the sequence being collected, from p: its parameter characters
@@ -786,34 +888,9 @@ std::size_t ansi_write(std::span<const uint8_t> bytes) {
     // While no sequence is being collected (nothing below starts one):
     // characters, whole sequences and line ends at once.
     if (ansi_state.pending_seq.empty()) {
-      while (p < end) {
-        if (plain_char(*p)) {
-          // A run of characters, up to the first byte that is not one.
-          text_attr = colours.attr();
-          // Most are short: the characters of one word written at once.
-          if (end - p >= 8) {
-            const uint64_t v = eight::load(p);
-            if (const unsigned marks = not_plain(v)) {
-              const unsigned n = eight::first(marks);
-              write_cells(v, n);
-              p += n;
-              continue;
-            }
-          }
-          const std::size_t n = plain_run(p, end);
-          write_cells({p, n});
-          p += n;
-        } else if (const uint8_t* next =
-                       *p == esc ? run_sequence(p, end, colours) : nullptr) {
-          p = next;
-        } else if (*p == 13 || *p == 10) {
-          // Line ends, as ansi_emit_char draws them.
-          text_attr = colours.attr();
-          set_background(0);
-          write_char(*p++);
-        } else {
-          break;
-        }
+      for (const uint8_t* next; p < end; p = next) {
+        next = run_block(p, end, colours);
+        if (next == p) break;
       }
       if (p == end) break;
     }
