@@ -214,6 +214,9 @@ struct viewer {
   view_key next_key(cell_layer& layer) {
     constexpr int most_unshown = 16;
     int unshown = 0, show_after = 1;
+    // What is there shows before the next block is read: a file's first
+    // screen waits for no more of it.
+    if (!file->complete()) delay_millis(0);
     while (!file->complete() && !key_waiting()) {
       read_block(layer);
       if (++unshown < show_after && !file->complete()) continue;
