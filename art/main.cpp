@@ -9,10 +9,9 @@
 
 namespace {
 
-const art_command* const commands[] = {&png_command,  &text_command,
-                                       &html_command, &show_command,
-                                       &view_command, &info_command,
-                                       &check_command};
+const art_command* const commands[] = {
+    &png_command,  &text_command, &html_command, &show_command,
+    &view_command, &info_command, &check_command};
 
 std::string usage_lines() {
   std::string lines;

@@ -22,9 +22,9 @@
 #include "console/host.h"
 #include "console/screen.h"
 #include "console/screen_helpers.h"
-#include "console/window/window_host.h"
 #include "console/window/private/window_probe.h"
 #include "console/window/private/window_screen.h"
+#include "console/window/window_host.h"
 #include "viewer/startup.h"
 
 namespace {
