@@ -81,8 +81,9 @@ TEST_F(ArtShow, QorviewPacesTheGallery) {
   // A capture answered late (tmux held up on a busy machine reads all
   // that came meanwhile first) shows a later moment: only one answered
   // well before the file's 2.5 s can tell that it is still coming.
-  if (steady_clock::now() - opened < milliseconds(2000))
+  if (steady_clock::now() - opened < milliseconds(2000)) {
     EXPECT_EQ(early.row_text(20), "") << term().screen_text();
+  }
   ASSERT_TRUE(wait_text_at(1, 20, "ROW 20 " + std::string(46, '='),
                            milliseconds(6000)));
   EXPECT_GT(steady_clock::now() - opened, milliseconds(2000));
