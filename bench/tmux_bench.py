@@ -80,9 +80,12 @@ class Tmux:
         self.command("send-keys -t %s %s" % (target(name),
                                              " ".join(keys)))
 
-    def screen(self, name, colours=True):
-        return self.command("capture-pane -p %s-t %s" %
-                            ("-e " if colours else "", target(name)))
+    def screen(self, name, colours=True, rows=None):
+        """The pane's text (with colours), or only its first ROWS rows."""
+        return self.command("capture-pane -p %s%s-t %s" %
+                            ("-e " if colours else "",
+                             "-S 0 -E %d " % (rows - 1) if rows else "",
+                             target(name)))
 
     def pid(self, name):
         return int(self.command("display-message -p -t %s '#{pane_pid}'" %
@@ -101,19 +104,21 @@ class Tmux:
                                        errors="replace")))
             time.sleep(pause)
 
-    def picture(self, name):
-        """What the pane shows: (text, text with colours)."""
-        return self.screen(name, False), self.screen(name, True)
+    def picture(self, name, rows=None):
+        """What the pane shows (in its first ROWS rows): (text, text with
+        colours)."""
+        return self.screen(name, False, rows), self.screen(name, True, rows)
 
-    def wait_picture(self, name, picture, timeout=10.0, pause=0.001):
-        """Polls until the pane shows PICTURE (from picture()); the time it
-        did. The cheap text capture is polled, the colours checked once the
-        text is there."""
+    def wait_picture(self, name, picture, timeout=10.0, pause=0.001,
+                     rows=None):
+        """Polls until the pane shows PICTURE (from picture(), of as many
+        rows); the time it did. The cheap text capture is polled, the
+        colours checked once the text is there."""
         end = time.perf_counter() + timeout
         while True:
-            if self.screen(name, False) == picture[0]:
+            if self.screen(name, False, rows) == picture[0]:
                 now = time.perf_counter()
-                if self.screen(name, True) == picture[1]:
+                if self.screen(name, True, rows) == picture[1]:
                     return now
             if time.perf_counter() > end:
                 raise TimeoutError("%s never showed the picture" % name)

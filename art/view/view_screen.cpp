@@ -95,6 +95,18 @@ constexpr const char* help_lines[] = {
     "             any key goes back to the picture",
 };
 
+// Formats onto the n characters already in buf; returns the new length,
+// never past the buffer's end.
+[[gnu::format(printf, 4, 5)]] int append(char* buf, std::size_t size, int n,
+                                         const char* format, ...) {
+  std::va_list values;
+  va_start(values, format);
+  const int added = std::vsnprintf(buf + n, size - static_cast<std::size_t>(n),
+                                   format, values);
+  va_end(values);
+  return std::min(n + std::max(added, 0), static_cast<int>(size) - 1);
+}
+
 }  // namespace
 
 void draw_picture(cell_layer& layer, const picture_source& source,
@@ -137,22 +149,6 @@ void draw_picture(cell_layer& layer, const picture_source& source,
     }
   }
 }
-
-namespace {
-
-// Formats onto the n characters already in buf; returns the new length,
-// never past the buffer's end.
-[[gnu::format(printf, 4, 5)]] int append(char* buf, std::size_t size, int n,
-                                         const char* format, ...) {
-  std::va_list values;
-  va_start(values, format);
-  const int added = std::vsnprintf(buf + n, size - static_cast<std::size_t>(n),
-                                   format, values);
-  va_end(values);
-  return std::min(n + std::max(added, 0), static_cast<int>(size) - 1);
-}
-
-}  // namespace
 
 void draw_status(cell_layer& layer, int row, const view_status& s,
                  const picture_place& at) {
